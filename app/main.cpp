@@ -1,0 +1,20 @@
+#include "app/app_paths.h"
+#include "app/main_window.h"
+#include "app/qt_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lantavue"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Lantavue"));
+
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  lantavue::WindowFiles files{
+      QString::fromStdString(lantavue::besideProgram(program, ".ini")),
+      QString::fromStdString(lantavue::besideProgram(program, ".chm")),
+  };
+  lantavue::TForm1 form(files, std::make_unique<lantavue::QtDialogs>());
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,94 @@
+#include "app/main_window.h"
+
+#include "app/error_guard.h"
+#include "app/icons.h"
+#include "platform/colour_names.h"
+#include "platform/volume.h"
+#include "show/display_panel.h"
+#include "show/picture_area.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace lantavue {
+
+TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe volumeReady)
+    : files_(std::move(files)), dialogs_(std::move(dialogs)),
+      volumeReady_(volumeReady ? std::move(volumeReady) : VolumeProbe(&volumeIsReady)) {
+  BackgroundColour = clAppWorkSpace;
+  buildControls();
+  buildMenus();
+  const Rgb rgb = colourToRgb(BackgroundColour);
+  Panel4->setColour(QColor(rgb.r, rgb.g, rgb.b));
+  connectApp();
+  connectShow();
+  connectNavigation();
+  connectFolderCommands();
+  connectPlaylistCommands();
+
+  // The design's client area; the menu bar comes on top of it.
+  const QSize client(657, 414);
+  const QSize outer(client.width(), client.height() + menuBar()->sizeHint().height());
+  setMinimumSize(outer);
+  resize(outer);
+
+  guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::guarded(const std::function<void()>& handler) { runGuarded(*dialogs_, this, handler); }
+
+void TForm1::connectApp() {
+  wire(Exit1, &QAction::triggered, &TForm1::Exit1Click);
+  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu1->popup(Image1->mapToGlobal(pos)); });
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  bool finished = false;
+  guarded([&] {
+    FormCloseQuery(canClose);
+    finished = true;
+  });
+  // A close question that failed part-way (a playlist that could not be saved)
+  // keeps the window open.
+  if (finished && canClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TForm1::showRunning() const { return btnRun->text() != QStringLiteral("Run"); }
+
+void TForm1::setStepButtonsEnabled(bool enabled) {
+  for (QWidget* button : std::initializer_list<QWidget*>{
+           btnPrevious, btnNext, btnRun, btnRewind, btnFF, btnRotate, btnRotateRev})
+    button->setEnabled(enabled);
+}
+
+bool TForm1::volumeReady(const QString& path) const { return volumeReady_(path.toStdString()); }
+
+QPoint TForm1::confirmBoxPosition() const {
+  const QRect frame = frameGeometry();
+  return {frame.left() + frame.width() / 2 - 150, frame.top() + frame.height() / 2 - 100};
+}
+
+void TForm1::applyOptionIcons() {
+  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? 8 : 5));
+  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(9) : QIcon());
+}
+
+void TForm1::showRotateButtonForDirection() {
+  btnRotate->setVisible(!mnuReverse->isChecked());
+  btnRotateRev->setVisible(mnuReverse->isChecked());
+}
+
+} // namespace lantavue

@@ -1,0 +1,76 @@
+#include "app/qt_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace lantavue {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lantavue");
+
+std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(mode);
+  // The open dialog accepts a name that does not exist: it then reads as an empty list.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(qtFilterOf(request.filter));
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.directory.isEmpty())
+    dialog.setDirectory(request.directory);
+  if (!request.fileName.isEmpty())
+    dialog.selectFile(request.fileName);
+  // The save dialog asks before replacing a file; Qt does that unless told not to.
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return QDir::cleanPath(dialog.selectedFiles().front());
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::browseForFolder(QWidget* owner, const QString& title) {
+  QFileDialog dialog(owner, title, QDir::rootPath());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return QDir::cleanPath(dialog.selectedFiles().front());
+}
+
+std::optional<QString> QtDialogs::openFileName(QWidget* owner, const FileDialogRequest& request) {
+  return runFileDialog(owner, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const FileDialogRequest& request) {
+  return runFileDialog(owner, request, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::showMessage(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+void QtDialogs::showError(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.move(topLeft);
+  switch (box.exec()) {
+  case QMessageBox::Yes:
+    return Answer::Yes;
+  case QMessageBox::No:
+    return Answer::No;
+  default:
+    return Answer::Cancel;
+  }
+}
+
+} // namespace lantavue

@@ -1,0 +1,159 @@
+// Opening and saving playlists, the check-mark commands and the context menus' enabling.
+#include "app/main_window.h"
+#include "platform/volume.h"
+#include "playlist/playlist_file.h"
+#include "playlist/popup_enabling.h"
+#include "show/folder_scan.h"
+#include "show/picture_area.h"
+#include "show/picture_list.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStatusBar>
+
+namespace lantavue {
+
+namespace {
+
+const QString kPlaylistFilter = QStringLiteral("Lantavue Playlist Files (*.lst)|*.lst");
+
+QString insertDiskMessage(const QString& path) {
+  return QStringLiteral("Please insert a disk in drive ") +
+         QString::fromStdString(mountPointOf(path.toStdString())) +
+         QStringLiteral(" and try again.");
+}
+
+} // namespace
+
+void TForm1::connectPlaylistCommands() {
+  wire(OpenPlaylist1, &QAction::triggered, &TForm1::OpenPlaylist1Click);
+  wire(OpenPlaylist2, &QAction::triggered, &TForm1::OpenPlaylist2Click);
+  wire(SavePlaylist1, &QAction::triggered, &TForm1::SavePlaylist1Click);
+  wire(SavePlaylistAs, &QAction::triggered, &TForm1::SavePlaylistAsClick);
+  wire(mnuAdd, &QAction::triggered, &TForm1::mnuAddClick);
+  wire(mnuRemove, &QAction::triggered, &TForm1::mnuRemoveClick);
+  wire(CheckAll1, &QAction::triggered, &TForm1::CheckAll1Click);
+  wire(UncheckAll1, &QAction::triggered, &TForm1::UncheckAll1Click);
+  wire(PopupMenu1, &QMenu::aboutToShow, &TForm1::PopupMenu1Popup);
+  wire(PopupMenu2, &QMenu::aboutToShow, &TForm1::PopupMenu2Popup);
+  connect(ListBox1, &PictureList::contextMenuWanted, this,
+          [this](const QPoint& at) { PopupMenu2->popup(at); });
+}
+
+void TForm1::OpenPlaylist1Click() {
+  const std::optional<QString> chosen =
+      dialogs_->openFileName(this, {kPlaylistFilter, QStringLiteral("lst"), {}, {}});
+  if (!chosen)
+    return;
+  PlaylistFileName = *chosen;
+  if (!PlaylistFileName.startsWith(QLatin1Char('/'))) {
+    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") +
+                                    PlaylistFileName.left(1));
+  } else if (!volumeReady(PlaylistFileName)) {
+    dialogs_->showMessage(this, insertDiskMessage(PlaylistFileName));
+    return;
+  }
+
+  const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
+  PictureFolder = QString::fromStdString(contents.Folder);
+  CurrentIndex = contents.Position;
+  std::vector<PictureListModel::Entry> entries;
+  entries.reserve(contents.Entries.size());
+  for (const PlaylistEntry& e : contents.Entries)
+    entries.push_back({QString::fromStdString(e.Name), e.Checked});
+  ListBox1->entries().setEntries(std::move(entries));
+  if (CurrentIndex > ListBox1->count() - 1)
+    CurrentIndex = 0;
+
+  if (PictureFolder.isEmpty() || !PictureFolder.startsWith(QLatin1Char('/')))
+    return;
+  if (!volumeReady(PictureFolder)) {
+    dialogs_->showMessage(this, insertDiskMessage(PictureFolder));
+    return;
+  }
+  setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
+  rbPlaylist->setChecked(true);
+  setWindowTitle(QStringLiteral("Lantavue [") + QFileInfo(PlaylistFileName).completeBaseName() +
+                 QLatin1Char(']'));
+  ShowImage(CurrentIndex, QStringLiteral("openplaylist"));
+}
+
+void TForm1::OpenPlaylist2Click() { OpenPlaylist1Click(); }
+
+void TForm1::SavePlaylist1Click() {
+  if (PlaylistFileName.isEmpty()) {
+    SavePlaylistAsClick();
+    return;
+  }
+  writeCurrentPlaylist();
+}
+
+void TForm1::SavePlaylistAsClick() {
+  const std::optional<QString> chosen = dialogs_->saveFileName(
+      this, {kPlaylistFilter, QStringLiteral("lst"), PlaylistFileName, {}});
+  if (!chosen)
+    return;
+  PlaylistFileName = *chosen;
+  writeCurrentPlaylist();
+}
+
+void TForm1::writeCurrentPlaylist() {
+  PlaylistContents contents;
+  contents.Folder = PictureFolder.toStdString();
+  contents.Position = CurrentIndex;
+  const auto& entries = ListBox1->entries().entries();
+  contents.Entries.reserve(entries.size());
+  for (const auto& e : entries)
+    contents.Entries.push_back({e.text.toStdString(), e.checked});
+  WritePlaylist(PlaylistFileName.toStdString(), contents);
+  // Cleared only once the file is written: a failed save must still be offered
+  // again when the window closes.
+  PlaylistModified = false;
+}
+
+void TForm1::mnuAddClick() {
+  if (CurrentIndex >= 0 && CurrentIndex < ListBox1->count())
+    ListBox1->setChecked(CurrentIndex, true);
+}
+
+void TForm1::mnuRemoveClick() {
+  if (CurrentIndex >= 0 && CurrentIndex < ListBox1->count())
+    ListBox1->setChecked(CurrentIndex, false);
+}
+
+void TForm1::CheckAll1Click() { ListBox1->entries().setAllChecked(true); }
+
+void TForm1::UncheckAll1Click() { ListBox1->entries().setAllChecked(false); }
+
+MenuState TForm1::menuState() const {
+  MenuState s;
+  s.count = ListBox1->count();
+  s.selected = ListBox1->itemIndex();
+  s.current = CurrentIndex;
+  s.currentChecked = ListBox1->isChecked(CurrentIndex);
+  s.pictureShown = Image1->bitmap().width() != 0;
+  s.showStopped = !showRunning();
+  s.fullScreen = StatusBar1->height() == 0;
+  return s;
+}
+
+void TForm1::PopupMenu1Popup() {
+  const PictureMenuEnabling e = pictureMenuEnabling(menuState());
+  mnuAdd->setEnabled(e.add);
+  mnuRemove->setEnabled(e.remove);
+  ExitFullScreen1->setEnabled(e.exitFullScreen);
+  FullScreen1->setEnabled(e.fullScreen);
+  SaveImageAs1->setEnabled(e.saveImageAs);
+  RenameImage1->setEnabled(e.renameImage);
+}
+
+void TForm1::PopupMenu2Popup() {
+  const ListMenuEnabling e = listMenuEnabling(menuState());
+  CheckAll1->setEnabled(e.checkAll);
+  UncheckAll1->setEnabled(e.uncheckAll);
+  SaveImageAs2->setEnabled(e.saveImageAs);
+  RenameImage2->setEnabled(e.renameImage);
+}
+
+} // namespace lantavue

@@ -1,0 +1,69 @@
+// Choosing the picture folder and listing its pictures.
+#include "app/main_window.h"
+#include "platform/error.h"
+#include "platform/volume.h"
+#include "show/folder_scan.h"
+#include "show/picture_list.h"
+
+#include <QPushButton>
+
+namespace lantavue {
+
+void TForm1::connectFolderCommands() {
+  wire(btnFolder, &QPushButton::clicked, &TForm1::btnFolderClick);
+  wire(mnuOpen, &QAction::triggered, &TForm1::mnuOpenClick);
+  wire(SelectPictureFolder1, &QAction::triggered, &TForm1::SelectPictureFolder1Click);
+}
+
+void TForm1::mnuOpenClick() { btnFolderClick(); }
+
+void TForm1::SelectPictureFolder1Click() { btnFolderClick(); }
+
+QString TForm1::GetFolder() {
+  const std::optional<QString> chosen =
+      dialogs_->browseForFolder(this, QStringLiteral("Select folder"));
+  return chosen && !chosen->isEmpty() ? *chosen : PictureFolder;
+}
+
+void TForm1::btnFolderClick() {
+  QString folder = GetFolder();
+  // Kept without a trailing slash; the root stays "/".
+  while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+    folder.chop(1);
+  PictureFolder = folder;
+  if (!PictureFolder.isEmpty()) {
+    if (!DiskInDrive(PictureFolder)) {
+      dialogs_->showMessage(this, QStringLiteral("Please insert a disk in drive ") +
+                                      QString::fromStdString(
+                                          mountPointOf(PictureFolder.toStdString())) +
+                                      QStringLiteral(" and try again."));
+      return;
+    }
+    FillListBox();
+  }
+  setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
+}
+
+bool TForm1::DiskInDrive(const QString& path) {
+  if (!path.startsWith(QLatin1Char('/')))
+    throw LantavueError("Not a valid drive ID");
+  return volumeReady(path);
+}
+
+void TForm1::FillListBox() {
+  PlaylistModified = true;
+  const std::vector<std::string> names = listPictureFiles(PictureFolder.toStdString());
+  std::vector<PictureListModel::Entry> entries;
+  entries.reserve(names.size());
+  for (const std::string& name : names)
+    entries.push_back({QString::fromStdString(name), true});
+  ListBox1->entries().setEntries(std::move(entries));
+  if (ListBox1->count() == 0) {
+    dialogs_->showMessage(this, QStringLiteral("This folder does not contain any pictures."));
+    return;
+  }
+  CurrentIndex = 0;
+  ShowImage(CurrentIndex, QStringLiteral("ListBox1"));
+}
+
+} // namespace lantavue

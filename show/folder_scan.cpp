@@ -1,0 +1,74 @@
+#include "show/folder_scan.h"
+
+#include <array>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace lantavue {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kExtensionGroups = {".jpg", ".bmp", ".gif", ".png"};
+
+// The group of a name by its extension, or -1.
+int groupOf(std::string_view name) {
+  if (name.size() < 4)
+    return -1;
+  const std::string_view tail = name.substr(name.size() - 4);
+  for (std::size_t g = 0; g < kExtensionGroups.size(); ++g) {
+    bool same = true;
+    for (std::size_t i = 0; i < 4 && same; ++i) {
+      const char c = tail[i];
+      const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      same = lower == kExtensionGroups[g][i];
+    }
+    if (same)
+      return static_cast<int>(g);
+  }
+  return -1;
+}
+
+bool isPlainFile(DIR* dir, const dirent* entry) {
+  if (entry->d_type == DT_REG)
+    return true;
+  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
+    return false;
+  // The listing did not say, or it is a link: ask for what it leads to.
+  struct stat st {};
+  return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::vector<std::string> listPictureFiles(const std::string& folder) {
+  std::array<std::vector<std::string>, 4> groups;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name.empty() || name.front() == '.')
+        continue;
+      const int group = groupOf(name);
+      if (group >= 0 && isPlainFile(dir, entry))
+        groups[static_cast<std::size_t>(group)].emplace_back(name);
+    }
+    closedir(dir);
+  }
+  std::vector<std::string> names;
+  std::size_t total = 0;
+  for (const auto& g : groups)
+    total += g.size();
+  names.reserve(total);
+  for (auto& g : groups)
+    for (auto& name : g)
+      names.push_back(std::move(name));
+  return names;
+}
+
+bool folderExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace lantavue

@@ -1,0 +1,75 @@
+// Stepping by hand, clicks and keys in the list, Run/Pause and the interval panel.
+#include "app/main_window.h"
+#include "show/picture_list.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+namespace lantavue {
+
+void TForm1::connectNavigation() {
+  wire(btnNext, &QPushButton::clicked, &TForm1::btnNextClick);
+  wire(btnPrevious, &QPushButton::clicked, &TForm1::btnPreviousClick);
+  wire(btnRewind, &QToolButton::clicked, &TForm1::btnRewindClick);
+  wire(btnFF, &QToolButton::clicked, &TForm1::btnFFClick);
+  wire(btnRun, &QPushButton::clicked, &TForm1::btnRunClick);
+  wire(btnInterval, &QToolButton::clicked, &TForm1::btnIntervalClick);
+  wire(Image2, &QPushButton::clicked, &TForm1::Image2Click);
+  wire(ListBox1, &PictureList::mouseReleased, &TForm1::ListBox1MouseUp);
+  connect(ListBox1, &PictureList::keyReleased, this,
+          [this](int key) { guarded([this, key] { ListBox1KeyUp(key); }); });
+  wire(spInterval, &QSpinBox::valueChanged, &TForm1::spIntervalChange);
+}
+
+void TForm1::btnRewindClick() {
+  CurrentIndex = 0;
+  ShowImage(CurrentIndex, QStringLiteral("btnRewind"));
+}
+
+void TForm1::btnFFClick() {
+  CurrentIndex = ListBox1->count() - 1;
+  ShowImage(CurrentIndex, QStringLiteral("btnFF"));
+}
+
+void TForm1::ListBox1MouseUp() {
+  CurrentIndex = ListBox1->itemIndex();
+  ShowImage(CurrentIndex, QStringLiteral("ListBox1"));
+}
+
+void TForm1::ListBox1KeyUp(int key) {
+  if (key == Qt::Key_Down)
+    btnNextClick();
+  else if (key == Qt::Key_Up)
+    btnPreviousClick();
+}
+
+void TForm1::btnRunClick() {
+  if (btnRun->text() == QStringLiteral("Run")) {
+    // The first step runs while the caption still reads "Run", so the display leaves
+    // the timer off; it starts here, counting from the picture on screen.
+    Timer1Timer();
+    btnRun->setText(QStringLiteral("Pause"));
+    Timer1->start();
+    btnRotate->setEnabled(false);
+    btnRotateRev->setEnabled(false);
+  } else {
+    btnRun->setText(QStringLiteral("Run"));
+    Timer1->stop();
+    btnRotate->setEnabled(true);
+    btnRotateRev->setEnabled(true);
+  }
+}
+
+void TForm1::btnIntervalClick() { Panel5->setHidden(!Panel5->isHidden()); }
+
+void TForm1::Image2Click() { Panel5->hide(); }
+
+void TForm1::spIntervalChange() {
+  // Changing the interval of a running timer starts a fresh countdown.
+  Timer1->setInterval(spInterval->value() * 1000);
+}
+
+} // namespace lantavue

@@ -1,0 +1,52 @@
+#include "show/picture_area.h"
+
+#include "show/display_image.h"
+#include "show/fit.h"
+
+#include <QPainter>
+
+namespace lantavue {
+
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PictureArea::setBitmap(Bitmap bitmap) {
+  bitmap_ = std::move(bitmap);
+  display_ = toDisplayImage(bitmap_);
+  scaled_ = QImage();
+  update();
+}
+
+void PictureArea::clear() { setBitmap(Bitmap()); }
+
+void PictureArea::setStretch(bool on) {
+  if (stretch_ != on) {
+    stretch_ = on;
+    update();
+  }
+}
+
+QRect PictureArea::pictureRect() const {
+  if (display_.isNull())
+    return {};
+  const DrawRect r = drawingRect(bitmap_.width(), bitmap_.height(), width(), height(), stretch_);
+  return {r.x, r.y, r.width, r.height};
+}
+
+void PictureArea::paintEvent(QPaintEvent*) {
+  const QRect target = pictureRect();
+  if (target.isEmpty())
+    return;
+  QPainter painter(this);
+  if (target.size() == display_.size()) {
+    painter.drawImage(target.topLeft(), display_);
+    return;
+  }
+  // Scaled once per area size; later paints at the same size reuse it.
+  if (scaled_.size() != target.size())
+    scaled_ = display_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  painter.drawImage(target.topLeft(), scaled_);
+}
+
+} // namespace lantavue

@@ -1,0 +1,162 @@
+#include "show/picture_list.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace lantavue {
+
+int PictureListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant PictureListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount())
+    return {};
+  const Entry& e = entries_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::DisplayRole)
+    return e.text;
+  if (role == Qt::CheckStateRole)
+    return e.checked ? Qt::Checked : Qt::Unchecked;
+  return {};
+}
+
+bool PictureListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole)
+    return false;
+  setChecked(index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+Qt::ItemFlags PictureListModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                         : Qt::NoItemFlags;
+}
+
+void PictureListModel::setEntries(std::vector<Entry> entries) {
+  beginResetModel();
+  entries_ = std::move(entries);
+  endResetModel();
+}
+
+void PictureListModel::setText(int row, const QString& text) {
+  entries_.at(static_cast<std::size_t>(row)).text = text;
+  emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+}
+
+void PictureListModel::setChecked(int row, bool checked) {
+  entries_.at(static_cast<std::size_t>(row)).checked = checked;
+  emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+}
+
+void PictureListModel::setAllChecked(bool checked) {
+  for (Entry& e : entries_)
+    e.checked = checked;
+  if (!entries_.empty())
+    emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+}
+
+namespace {
+
+// Paints rows marked bad as a plain red bar, check box and text alike.
+class RedRowDelegate : public QStyledItemDelegate {
+public:
+  explicit RedRowDelegate(PictureList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (list_->isMarkedBad(index.row())) {
+      painter->fillRect(option.rect, QColor(255, 0, 0));
+      return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+
+private:
+  PictureList* list_;
+};
+
+} // namespace
+
+PictureList::PictureList(QWidget* parent) : QListView(parent), model_(this) {
+  setModel(&model_);
+  setItemDelegate(new RedRowDelegate(this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFrameShape(QFrame::NoFrame);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &PictureList::forgetBadRows);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &PictureList::forgetBadRows);
+}
+
+QString PictureList::text(int row) const {
+  return model_.entries().at(static_cast<std::size_t>(row)).text;
+}
+
+bool PictureList::isChecked(int row) const {
+  return row >= 0 && row < count() && model_.entries()[static_cast<std::size_t>(row)].checked;
+}
+
+int PictureList::itemIndex() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void PictureList::setItemIndex(int row) {
+  if (row < 0 || row >= count()) {
+    selectionModel()->clearCurrentIndex();
+    selectionModel()->clearSelection();
+    return;
+  }
+  const QModelIndex index = model_.index(row);
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index);
+}
+
+void PictureList::markBad(int row) {
+  if (row < 0 || row >= count())
+    return;
+  badRows_.insert(row);
+  viewport()->update(visualRect(model_.index(row)));
+}
+
+void PictureList::forgetBadRows() {
+  if (badRows_.isEmpty())
+    return;
+  badRows_.clear();
+  viewport()->update();
+}
+
+void PictureList::mousePressEvent(QMouseEvent* event) {
+  // A right click leaves the selection where it is; its release shows the selected
+  // entry again and opens the list's menu.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QListView::mousePressEvent(event);
+}
+
+void PictureList::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  emit mouseReleased();
+  if (event->button() == Qt::RightButton)
+    emit contextMenuWanted(event->globalPosition().toPoint());
+}
+
+void PictureList::keyReleaseEvent(QKeyEvent* event) {
+  QListView::keyReleaseEvent(event);
+  // Holding a key repeats presses; only the final release counts.
+  if (!event->isAutoRepeat())
+    emit keyReleased(event->key());
+}
+
+void PictureList::scrollContentsBy(int dx, int dy) {
+  forgetBadRows();
+  QListView::scrollContentsBy(dx, dy);
+}
+
+} // namespace lantavue

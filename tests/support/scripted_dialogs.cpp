@@ -1,0 +1,46 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace lantavue::test {
+
+namespace {
+
+template <typename T> T nextAnswer(std::deque<T>& queue, const char* what, T cancel) {
+  if (queue.empty()) {
+    ADD_FAILURE() << "unexpected " << what;
+    return cancel;
+  }
+  T answer = queue.front();
+  queue.pop_front();
+  return answer;
+}
+
+} // namespace
+
+std::optional<QString> ScriptedDialogs::browseForFolder(QWidget*, const QString& title) {
+  folderTitles << title;
+  return nextAnswer<std::optional<QString>>(folders, "folder browser", std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::openFileName(QWidget*, const FileDialogRequest& request) {
+  openRequests.push_back(request);
+  return nextAnswer<std::optional<QString>>(openFiles, "open dialog", std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::saveFileName(QWidget*, const FileDialogRequest& request) {
+  saveRequests.push_back(request);
+  return nextAnswer<std::optional<QString>>(saveFiles, "save dialog", std::nullopt);
+}
+
+void ScriptedDialogs::showMessage(QWidget*, const QString& text) { messages << text; }
+
+void ScriptedDialogs::showError(QWidget*, const QString& text) { errors << text; }
+
+Answer ScriptedDialogs::confirm(QWidget*, const QString& text, QPoint topLeft) {
+  confirmations << text;
+  confirmPositions.push_back(topLeft);
+  return nextAnswer(answers, "confirmation", Answer::Cancel);
+}
+
+} // namespace lantavue::test

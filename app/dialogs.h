@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace lantavue {
+
+enum class Answer { Yes, No, Cancel };
+
+// What a file dialog is opened with. The filter is in "description|pattern|..." pairs.
+struct FileDialogRequest {
+  QString filter;
+  QString defaultSuffix; // without the dot, e.g. "lst"
+  QString fileName;      // proposed name, may be empty
+  QString directory;     // start folder, may be empty
+};
+
+// Every modal question the window asks goes through here, so tests can script the
+// answers and read back what was shown.
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+
+  // The folder browser; nullopt when cancelled.
+  virtual std::optional<QString> browseForFolder(QWidget* owner, const QString& title) = 0;
+  // The open and save file dialogs; nullopt when cancelled. The save dialog asks
+  // before an existing file is replaced.
+  virtual std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) = 0;
+  virtual std::optional<QString> saveFileName(QWidget* owner, const FileDialogRequest& request) = 0;
+  // A plain message box: title "Lantavue", no icon, one OK button.
+  virtual void showMessage(QWidget* owner, const QString& text) = 0;
+  // The error box: title "Lantavue", error icon, one OK button; text as it is shown.
+  virtual void showError(QWidget* owner, const QString& text) = 0;
+  // The confirmation box: title "Confirm", question icon, Yes/No/Cancel, Yes the default,
+  // Escape as Cancel, its top-left corner at the given screen point.
+  virtual Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) = 0;
+};
+
+// "desc|pattern|desc|pattern" to Qt's "desc;;desc" form (the description already
+// holds the pattern in brackets).
+QString qtFilterOf(const QString& pipeFilter);
+
+} // namespace lantavue

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "playlist/popup_enabling.h"
+#include "show/file_lookup.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QGroupBox;
+
+namespace lantavue {
+
+class DisplayPanel;
+class PictureArea;
+class PictureList;
+
+// Where the window keeps the files beside the program.
+struct WindowFiles {
+  QString settingsPath;
+  QString helpPath;
+};
+
+// Whether the volume holding an absolute path is ready; replaceable for tests.
+using VolumeProbe = std::function<bool(const std::string& absolutePath)>;
+
+// The main window. Its handlers are defined in the files of their subsystems
+// (show/, playlist/, app/settings.cpp); each is short and calls the core.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe volumeReady = {});
+  ~TForm1() override;
+
+  // Shared state of the run.
+  QString PictureFolder;
+  QString PlaylistFileName;
+  bool PlaylistModified = false;
+  std::int32_t CurrentIndex = 0;
+  std::uint32_t BackgroundColour = 0;
+
+  // Controls, by their names in the window design.
+  QStatusBar* StatusBar1 = nullptr;
+  std::array<QLabel*, 3> StatusPanels{};
+  QWidget* Panel1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  PictureList* ListBox1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QFrame* Panel3 = nullptr;
+  QPushButton* btnFolder = nullptr;
+  QToolButton* btnRewind = nullptr;
+  QPushButton* btnPrevious = nullptr;
+  QPushButton* btnNext = nullptr;
+  QToolButton* btnFF = nullptr;
+  QToolButton* btnRotate = nullptr;
+  QToolButton* btnRotateRev = nullptr;
+  QPushButton* btnRun = nullptr;
+  QToolButton* btnInterval = nullptr;
+  DisplayPanel* Panel4 = nullptr;
+  PictureArea* Image1 = nullptr;
+  QFrame* Panel5 = nullptr;
+  QPushButton* Image2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* rbAll = nullptr;
+  QRadioButton* rbPlaylist = nullptr;
+  QSpinBox* spInterval = nullptr;
+  QFrame* Panel6 = nullptr;
+  QLabel* Label2 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // Menus and their items.
+  QMenu* File1 = nullptr;
+  QAction* mnuOpen = nullptr;
+  QAction* OpenPlaylist1 = nullptr;
+  QAction* SavePlaylist1 = nullptr;
+  QAction* SavePlaylistAs = nullptr;
+  QAction* SaveImageAs = nullptr;
+  QAction* RenameImage = nullptr;
+  QAction* mnuReverse = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuStretch = nullptr;
+  QAction* mnuIgnore = nullptr;
+  QAction* BackgroundColour1 = nullptr;
+  QAction* Print = nullptr;
+  QAction* PrinterSetup1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* FullScreen2 = nullptr;
+  QAction* ExitFullScreen2 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* Help2 = nullptr;
+  QAction* About1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* SelectPictureFolder1 = nullptr;
+  QAction* OpenPlaylist2 = nullptr;
+  QAction* SaveImageAs1 = nullptr;
+  QAction* RenameImage1 = nullptr;
+  QAction* mnuAdd = nullptr;
+  QAction* mnuRemove = nullptr;
+  QAction* FullScreen1 = nullptr;
+  QAction* ExitFullScreen1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* CheckAll1 = nullptr;
+  QAction* UncheckAll1 = nullptr;
+  QAction* SaveImageAs2 = nullptr;
+  QAction* RenameImage2 = nullptr;
+
+  // Start-up and close (app/settings.cpp).
+  void FormCreate();
+  void FormCloseQuery(bool& canClose);
+  void Exit1Click();
+
+  // The folder (show/folder_commands.cpp).
+  void btnFolderClick();
+  void mnuOpenClick();
+  void SelectPictureFolder1Click();
+  QString GetFolder();
+  bool DiskInDrive(const QString& path);
+  void FillListBox();
+
+  // The display (show/picture_display.cpp).
+  void ShowImage(std::int32_t& index, const QString& origin);
+  void MarkAsBad(std::int32_t& index);
+  void Rotate(std::int32_t degrees);
+  void btnNextClick();
+  void btnPreviousClick();
+  void Timer1Timer();
+
+  // Navigation (show/navigation.cpp).
+  void btnRewindClick();
+  void btnFFClick();
+  void ListBox1MouseUp();
+  void ListBox1KeyUp(int key);
+  void btnRunClick();
+  void btnIntervalClick();
+  void Image2Click();
+  void spIntervalChange();
+
+  // Playlists (playlist/playlist_commands.cpp).
+  void OpenPlaylist1Click();
+  void OpenPlaylist2Click();
+  void SavePlaylist1Click();
+  void SavePlaylistAsClick();
+  void mnuAddClick();
+  void mnuRemoveClick();
+  void CheckAll1Click();
+  void UncheckAll1Click();
+  void PopupMenu1Popup();
+  void PopupMenu2Popup();
+
+  // Whether a timed show runs: the Run button's caption is the state.
+  bool showRunning() const;
+  Dialogs& dialogs() { return *dialogs_; }
+  const WindowFiles& files() const { return files_; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildControls();
+  void buildMenus();
+  void connectShow();
+  void connectNavigation();
+  void connectFolderCommands();
+  void connectPlaylistCommands();
+  void connectApp();
+  // Connects a signal to a handler run inside the error guard.
+  template <typename Sender, typename Signal, typename Handler>
+  void wire(Sender* sender, Signal signal, Handler handler);
+  void guarded(const std::function<void()>& handler);
+
+  void setStepButtonsEnabled(bool enabled);
+  bool volumeReady(const QString& path) const;
+  QPoint confirmBoxPosition() const;
+  void applyOptionIcons();
+  void showRotateButtonForDirection();
+
+  // ShowImage's own steps.
+  enum class ShowResult { Shown, NotLoaded, Missing, NothingToShow };
+  ShowResult showEntry(std::int32_t index);
+  bool stepForSkip(const QString& origin);
+
+  void writeCurrentPlaylist();
+  MenuState menuState() const;
+
+  WindowFiles files_;
+  std::unique_ptr<Dialogs> dialogs_;
+  VolumeProbe volumeReady_;
+  FileLookup fileLookup_;
+};
+
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::wire(Sender* sender, Signal signal, Handler handler) {
+  connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+}
+
+} // namespace lantavue

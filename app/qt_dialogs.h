@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+namespace lantavue {
+
+// The program's dialogs, made of Qt's standard dialogs and message boxes.
+class QtDialogs final : public Dialogs {
+public:
+  std::optional<QString> browseForFolder(QWidget* owner, const QString& title) override;
+  std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) override;
+  std::optional<QString> saveFileName(QWidget* owner, const FileDialogRequest& request) override;
+  void showMessage(QWidget* owner, const QString& text) override;
+  void showError(QWidget* owner, const QString& text) override;
+  Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+};
+
+} // namespace lantavue

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lantavue {
+
+// The picture files of a folder as the list shows them: every ".jpg" first, then
+// ".bmp", ".gif" and ".png" (extensions without regard to case), each group in the
+// order the directory listing yields. Only plain files count; hidden names (a
+// leading ".") and folders are skipped. A folder that cannot be read gives nothing.
+std::vector<std::string> listPictureFiles(const std::string& folder);
+
+// True when the path names an existing folder.
+bool folderExists(const std::string& path);
+
+} // namespace lantavue
