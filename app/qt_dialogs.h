@@ -5,7 +5,7 @@
 namespace lantavue {
 
 // The program's dialogs, made of Qt's standard dialogs and message boxes.
-class QtDialogs final : public Dialogs {
+class QtDialogs : public Dialogs {
 public:
   std::optional<QString> browseForFolder(QWidget* owner, const QString& title) override;
   std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace lantavue {
+
+// The window draws all its own icons, so it looks the same whatever icon theme the desktop has.
+// Each icon is drawn once, on first use, at 16 and 32 px, with a greyed image for the disabled
+// state.
+
+// The 16 x 16 icons of the menus' image list, by index:
+// 0 an open folder, 1 a page of text, 2 a diskette, 3 a help book, 4 empty, 5 a magic wand,
+// 6 a page with a plus, 7 a page with a minus, 8 and 9 a tick, 10 two turning arrows,
+// 11 a picture with a diskette, 12 a printer. Any other index gives a null icon.
+QIcon imageListIcon(int index);
+
+// Glyphs of the tool buttons.
+QIcon folderGlyph();
+QIcon rewindGlyph();
+QIcon forwardToEndGlyph();
+QIcon rotateGlyph();
+QIcon rotateReverseGlyph();
+QIcon runGlyph();
+QIcon intervalGlyph();
+
+// The caption of the interval panel: a blue gradient bar with a closing cross box at its right
+// end, drawn at the given size.
+QPixmap titleStripPixmap(QSize size);
+
+// The window icon: a framed landscape picture at 16, 32, 48 and 64 px.
+QIcon applicationIcon();
+
+} // namespace lantavue
