@@ -160,6 +160,8 @@ void TForm1::buildControls() {
   // The form's own interval; start-up replaces it with the interval box's value.
   Timer1 = new QTimer(this);
   Timer1->setInterval(4000);
+  // A show's pictures should follow at the interval asked for, not within a coarse 5%.
+  Timer1->setTimerType(Qt::PreciseTimer);
 
   setWindowTitle(QStringLiteral("Lantavue"));
   setWindowIcon(applicationIcon());

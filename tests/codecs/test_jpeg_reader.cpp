@@ -1,0 +1,211 @@
+#include "platform/codecs/jpeg_reader.h"
+
+#include "platform/error.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace lantavue {
+namespace {
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+  std::ifstream in(std::string(LANTAVUE_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using Rgb = std::array<int, 3>;
+using Quadrants = std::array<Rgb, 4>;
+
+// The fixtures are four solid quadrants split at x = 16 and y = 16
+// (tests/fixtures/make_fixtures.sh).
+constexpr Quadrants kColours = {{{200, 30, 40}, {30, 180, 60}, {40, 60, 200}, {230, 220, 50}}};
+constexpr Quadrants kGreys = {
+    {{0x20, 0x20, 0x20}, {0x60, 0x60, 0x60}, {0xA0, 0xA0, 0xA0}, {0xE0, 0xE0, 0xE0}}};
+
+// The CMYK fixtures' inks (none, cyan, red, a mix with black) as the colours they print.
+Quadrants inkColours() {
+  constexpr std::array<std::array<int, 4>, 4> inks = {
+      {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0}, {64, 128, 0, 64}}};
+  Quadrants colours{};
+  for (int q = 0; q < 4; ++q)
+    for (int c = 0; c < 3; ++c)
+      colours[q][c] = (255 - inks[q][c]) * (255 - inks[q][3]) / 255;
+  return colours;
+}
+
+struct GoodCase {
+  const char* file;
+  std::int32_t width;
+  std::int32_t height;
+  PixelFormat format;
+  Quadrants colours;
+};
+
+TEST(JpegReader, DecodesEveryColourLayoutAndCoding) {
+  const GoodCase cases[] = {
+      {"jpeg/colour.jpg", 38, 22, PixelFormat::Bgr24, kColours},
+      {"jpeg/progressive.jpg", 38, 22, PixelFormat::Bgr24, kColours},
+      {"jpeg/arithmetic.jpg", 38, 22, PixelFormat::Bgr24, kColours},
+      {"jpeg/grey.jpg", 38, 22, PixelFormat::Indexed8, kGreys},
+      {"jpeg/cmyk_adobe.jpg", 32, 32, PixelFormat::Bgr24, inkColours()},
+      {"jpeg/ycck_adobe.jpg", 32, 32, PixelFormat::Bgr24, inkColours()},
+      {"jpeg/cmyk_plain.jpg", 32, 32, PixelFormat::Bgr24, inkColours()},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Bitmap bitmap = decodeJpeg(fixture(c.file));
+    ASSERT_EQ(bitmap.width(), c.width);
+    ASSERT_EQ(bitmap.height(), c.height);
+    ASSERT_EQ(bitmap.format(), c.format);
+    // Centres of the quadrants, away from the blocks' edges where the coding rings.
+    const std::int32_t probes[4][2] = {
+        {8, 8}, {c.width - 6, 8}, {8, c.height - 3}, {c.width - 6, c.height - 3}};
+    for (int q = 0; q < 4; ++q) {
+      const PaletteColour got = bitmap.pixelColour(probes[q][0], probes[q][1]);
+      const Rgb channels = {int(got >> 16 & 0xFF), int(got >> 8 & 0xFF), int(got & 0xFF)};
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(channels[i], c.colours[q][i], 6) << "quadrant " << q << " channel " << i;
+    }
+  }
+}
+
+TEST(JpegReader, GreyPictureHasTheGreyPalette) {
+  const Bitmap bitmap = decodeJpeg(fixture("jpeg/grey.jpg"));
+  ASSERT_EQ(bitmap.palette().size(), 256u);
+  for (unsigned i = 0; i < 256; ++i)
+    EXPECT_EQ(bitmap.palette()[i], i << 16 | i << 8 | i) << i;
+}
+
+// libjpeg's own decode with its defaults, as R, G, B (or grey) rows without padding.
+std::vector<std::uint8_t> bareDecode(const std::vector<std::uint8_t>& bytes) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  const std::size_t rowBytes = std::size_t{cinfo.output_width} * cinfo.output_components;
+  std::vector<std::uint8_t> pixels(rowBytes * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels.data() + rowBytes * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return pixels;
+}
+
+TEST(JpegReader, PixelsMatchLibjpegsOwnDecode) {
+  for (const char* file :
+       {"jpeg/texture.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg", "jpeg/grey.jpg"}) {
+    const std::vector<std::uint8_t> bytes = fixture(file);
+    const std::vector<std::uint8_t> expected = bareDecode(bytes);
+    const Bitmap bitmap = decodeJpeg(bytes);
+    std::vector<std::uint8_t> got = toRgb888(bitmap);
+    if (bitmap.format() == PixelFormat::Indexed8) {
+      // Grey: one byte per pixel from libjpeg, three equal ones from toRgb888.
+      std::vector<std::uint8_t> grey;
+      for (std::size_t i = 0; i < got.size(); i += 3)
+        grey.push_back(got[i]);
+      got = grey;
+    }
+    EXPECT_EQ(got, expected) << file;
+  }
+}
+
+// Offset of the frame header's height field (SOF0..SOF15 but DHT, JPG and DAC), found by
+// walking the marker segments from the start of the file.
+std::size_t frameSizeOffset(const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    const std::uint8_t marker = bytes[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return at + 5;
+    at += 2 + (bytes[at + 2] << 8 | bytes[at + 3]);
+  }
+  ADD_FAILURE() << "no frame header";
+  return 0;
+}
+
+TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
+  for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/cmyk_adobe.jpg"}) {
+    std::vector<std::uint8_t> bytes = fixture(file);
+    const std::size_t at = frameSizeOffset(bytes);
+    // 60000 x 60000
+    bytes[at] = bytes[at + 2] = 0xEA;
+    bytes[at + 1] = bytes[at + 3] = 0x60;
+    try {
+      decodeJpeg(bytes);
+      ADD_FAILURE() << file << " decoded";
+    } catch (const LantavueError& e) {
+      EXPECT_STREQ(e.what(), "Picture is too large") << file;
+    }
+  }
+}
+
+// The progressive fixture with its last scan repeated: libjpeg takes each repeat as one more
+// refinement of the picture, so without a limit a small file can cost a pass per repeat.
+std::vector<std::uint8_t> withRepeatedLastScan(int repeats) {
+  const std::vector<std::uint8_t> bytes = fixture("jpeg/progressive.jpg");
+  std::size_t lastScan = bytes.size() - 2;
+  while (lastScan > 0 && !(bytes[lastScan] == 0xFF && bytes[lastScan + 1] == 0xDA))
+    --lastScan;
+  std::vector<std::uint8_t> out(bytes.begin(), bytes.end() - 2);
+  for (int i = 0; i < repeats; ++i)
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lastScan), bytes.end() - 2);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+TEST(JpegReader, EndlessScansAreRefused) {
+  EXPECT_EQ(decodeJpeg(withRepeatedLastScan(3)).width(), 38);
+  try {
+    decodeJpeg(withRepeatedLastScan(600));
+    ADD_FAILURE() << "decoded";
+  } catch (const LantavueError& e) {
+    EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Too many scans");
+  }
+}
+
+TEST(JpegReader, EveryCutShortFileIsRefused) {
+  for (const char* file : {"jpeg/texture.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg"}) {
+    const std::vector<std::uint8_t> bytes = fixture(file);
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+      EXPECT_THROW(decodeJpeg(std::span(bytes).first(length)), LantavueError)
+          << file << " cut to " << length;
+  }
+}
+
+TEST(JpegReader, OtherFormatsAreRefused) {
+  for (const char* file : {"png/rgb_8.png", "gif/global.gif", "png/palette_1.png"})
+    EXPECT_THROW(decodeJpeg(fixture(file)), LantavueError) << file;
+}
+
+// No checksums guard JPEG data, so a flipped byte may still decode; either way the reader
+// must come back with an error or with a picture of the size the header gives.
+TEST(JpegReader, FlippedBytesGiveAnErrorOrAPicture) {
+  for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/ycck_adobe.jpg"}) {
+    const std::vector<std::uint8_t> good = fixture(file);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+      std::vector<std::uint8_t> bytes = good;
+      bytes[at] ^= 0xFF;
+      try {
+        const Bitmap bitmap = decodeJpeg(bytes);
+        EXPECT_FALSE(bitmap.isEmpty()) << file << " flipped at " << at;
+      } catch (const LantavueError&) {
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace lantavue

@@ -1,0 +1,239 @@
+#include "platform/bitmap.h"
+#include "show/picture_area.h"
+#include "show/picture_list.h"
+#include "support/window_fixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+namespace lantavue::test {
+namespace {
+
+class ShowImageTest : public WindowTest {
+protected:
+  // Puts entries straight into the list, all checked, with the picture folder set.
+  void setList(const QStringList& names) {
+    std::vector<PictureListModel::Entry> entries;
+    for (const QString& n : names)
+      entries.push_back({n, true});
+    form->ListBox1->entries().setEntries(std::move(entries));
+    form->PictureFolder = pictures.path();
+  }
+  void show(std::int32_t index, const QString& origin = QStringLiteral("ListBox1")) {
+    form->CurrentIndex = index;
+    form->ShowImage(form->CurrentIndex, origin);
+  }
+  QString panel(int i) const { return form->StatusPanels[static_cast<std::size_t>(i)]->text(); }
+  const Bitmap& shown() const { return form->Image1->bitmap(); }
+};
+
+TEST_F(ShowImageTest, ShowsThePictureWithPathSizeAndPosition) {
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  pictures.write("b.bmp", solidBmp(6, 2, 0x00FF00));
+  setList({"a.bmp", "b.bmp"});
+  show(1);
+  EXPECT_EQ(panel(0), pictures.file("b.bmp"));
+  EXPECT_EQ(panel(1), "6 x 2");
+  EXPECT_EQ(panel(2), "  2/2");
+  EXPECT_EQ(shown().width(), 6);
+  EXPECT_EQ(shown().pixelColour(0, 0), 0x00FF00u);
+  EXPECT_EQ(form->ListBox1->itemIndex(), 1);
+  EXPECT_FALSE(form->Panel6->isVisible());
+}
+
+TEST_F(ShowImageTest, FindsNamesWithoutRegardToCaseAndReadsByTheLoweredExtension) {
+  pictures.write("Photo.BMP", solidBmp(2, 2, 0x0000FF));
+  setList({"photo.bmp", "PHOTO.bmp"});
+  show(0);
+  EXPECT_EQ(panel(0), pictures.file("Photo.BMP"));
+  EXPECT_EQ(panel(1), "2 x 2");
+  show(1);
+  EXPECT_EQ(panel(2), "  2/2");
+}
+
+TEST_F(ShowImageTest, MarkersTurnThePictureAfterLoading) {
+  pictures.write("wide.bmp", solidBmp(3, 2, 0xFFFFFF));
+  struct Case {
+    QString entry;
+    int width, height;
+  };
+  for (const Case& c : {Case{"~wide.bmp", 2, 3}, Case{"+wide.bmp", 3, 2}, Case{"%wide.bmp", 2, 3},
+                        Case{"wide.bmp", 3, 2}}) {
+    setList({c.entry});
+    show(0);
+    // The status bar gives the stored size; the shown bitmap is turned.
+    EXPECT_EQ(panel(1), "3 x 2") << c.entry.toStdString();
+    EXPECT_EQ(shown().width(), c.width) << c.entry.toStdString();
+    EXPECT_EQ(shown().height(), c.height) << c.entry.toStdString();
+    EXPECT_EQ(panel(0), pictures.file("wide.bmp"));
+  }
+  // A clockwise turn leaves its first column black, a half turn its first row too.
+  setList({"~wide.bmp"});
+  show(0);
+  EXPECT_EQ(shown().pixelColour(0, 0), 0u);
+  EXPECT_EQ(shown().pixelColour(1, 0), 0xFFFFFFu);
+}
+
+TEST_F(ShowImageTest, MissingPictureWithIgnoreOffShowsTheNoticeAndEmptiesTheArea) {
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  setList({"a.bmp", "Gone.JPG"});
+  show(0);
+  show(1, QStringLiteral("btnNext"));
+  EXPECT_TRUE(form->ListBox1->isMarkedBad(1));
+  EXPECT_TRUE(form->Panel6->isVisible());
+  EXPECT_EQ(form->Label2->text(), "Unable to locate picture...\r\n" + pictures.file("gone.jpg"));
+  EXPECT_EQ(panel(0), pictures.file("gone.jpg"));
+  EXPECT_TRUE(shown().isEmpty());
+  EXPECT_EQ(panel(1), "4 x 3") << "the size of the last picture stays";
+  EXPECT_EQ(form->CurrentIndex, 1);
+  // The next call hides the notice again; selecting another row takes the red away.
+  show(0);
+  EXPECT_FALSE(form->Panel6->isVisible());
+  EXPECT_FALSE(form->ListBox1->isMarkedBad(1));
+}
+
+TEST_F(ShowImageTest, MissingPictureWithIgnoreOnReachedByAClickKeepsThePicture) {
+  form->mnuIgnore->setChecked(true);
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  setList({"a.bmp", "gone.bmp"});
+  show(0);
+  show(1);
+  EXPECT_TRUE(form->ListBox1->isMarkedBad(1));
+  EXPECT_FALSE(form->Panel6->isVisible());
+  EXPECT_EQ(shown().width(), 4);
+  EXPECT_EQ(form->CurrentIndex, 1);
+}
+
+TEST_F(ShowImageTest, StepsPassOverRunsOfMissingPicturesInTheirDirection) {
+  form->mnuIgnore->setChecked(true);
+  for (const char* name : {"p0.bmp", "p3.bmp", "p4.bmp"})
+    pictures.write(name, solidBmp(2, 2, 0x808080));
+  setList({"p0.bmp", "m1.bmp", "m2.bmp", "p3.bmp", "p4.bmp"});
+
+  form->CurrentIndex = 0;
+  form->btnNextClick();
+  EXPECT_EQ(form->CurrentIndex, 3);
+  EXPECT_EQ(form->ListBox1->itemIndex(), 3);
+  EXPECT_TRUE(form->PlaylistModified);
+
+  form->btnPreviousClick();
+  EXPECT_EQ(form->CurrentIndex, 0);
+
+  // The timer passes only over the entries the show mode allows.
+  form->ListBox1->setChecked(3, false);
+  form->CurrentIndex = 0;
+  form->Timer1Timer();
+  EXPECT_EQ(form->CurrentIndex, 4);
+}
+
+TEST_F(ShowImageTest, ASkipChainEndsAfterOnePassWhenNothingCanBeShown) {
+  form->mnuIgnore->setChecked(true);
+  QStringList names;
+  for (int i = 0; i < 2000; ++i)
+    names << QStringLiteral("missing%1.bmp").arg(i);
+  setList(names);
+  form->CurrentIndex = 10;
+  form->btnNextClick();
+  // Every entry was tried once; the area is empty and says why.
+  EXPECT_TRUE(form->Panel6->isVisible());
+  EXPECT_TRUE(shown().isEmpty());
+  EXPECT_EQ(form->CurrentIndex, 10);
+
+  // Run Playlist with two checked entries, both missing: the chain stops after those two.
+  for (int i = 0; i < names.size(); ++i)
+    form->ListBox1->setChecked(i, i == 5 || i == 7);
+  form->CurrentIndex = 5;
+  form->Timer1Timer();
+  EXPECT_EQ(form->CurrentIndex, 7) << "the chain began on 7 and tried 5 once";
+  EXPECT_TRUE(form->Panel6->isVisible());
+}
+
+TEST_F(ShowImageTest, DamagedPicturesOnlyPaintTheRowRed) {
+  form->mnuIgnore->setChecked(true);
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  pictures.write("bad.png", QByteArray("this is not a picture at all"));
+  pictures.write("empty.gif", QByteArray());
+  pictures.write("mislabelled.jpg", solidBmp(2, 2, 0));
+  pictures.write("truncated.bmp", solidBmp(40, 40, 0).left(100));
+  pictures.write("b.bmp", solidBmp(5, 5, 0x00FF00));
+  setList({"a.bmp", "bad.png", "empty.gif", "mislabelled.jpg", "truncated.bmp", "b.bmp"});
+  for (int i = 1; i <= 4; ++i) {
+    show(0);
+    form->CurrentIndex = i - 1;
+    form->btnNextClick(); // never skipped: damaged is not missing
+    EXPECT_EQ(form->CurrentIndex, i);
+    EXPECT_TRUE(form->ListBox1->isMarkedBad(i)) << i;
+    EXPECT_FALSE(form->Panel6->isVisible());
+    EXPECT_EQ(shown().width(), 4) << "the earlier picture stays";
+    EXPECT_EQ(panel(1), "4 x 3");
+    EXPECT_EQ(panel(2), "  1/6");
+  }
+}
+
+TEST_F(ShowImageTest, OtherExtensionsLoadNothingAndReportNothing) {
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  pictures.write("b.jpeg", QByteArray("whatever"));
+  setList({"a.bmp", "b.jpeg"});
+  show(0);
+  show(1);
+  EXPECT_EQ(panel(0), pictures.file("b.jpeg"));
+  EXPECT_EQ(panel(1), "4 x 3");
+  EXPECT_EQ(shown().width(), 4);
+  EXPECT_FALSE(form->ListBox1->isMarkedBad(1));
+}
+
+TEST_F(ShowImageTest, EmptyListOrIndexOutsideOnlySetsStretchAndHidesTheNotice) {
+  form->mnuStretch->setChecked(true);
+  form->Panel6->show();
+  show(0);
+  EXPECT_TRUE(form->Image1->stretch());
+  EXPECT_FALSE(form->Panel6->isVisible());
+  pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
+  setList({"a.bmp"});
+  show(-1);
+  show(1);
+  EXPECT_EQ(panel(0), "");
+}
+
+TEST_F(ShowImageTest, TheCountdownRestartsOnlyWhileAShowRuns) {
+  pictures.write("a.bmp", solidBmp(2, 2, 0));
+  setList({"a.bmp", "gone.bmp"});
+  show(0);
+  EXPECT_FALSE(form->Timer1->isActive());
+  form->btnRun->setText(QStringLiteral("Pause"));
+  form->spInterval->setValue(100);
+  form->Timer1->start();
+  QTest::qWait(30);
+  const int before = form->Timer1->remainingTime();
+  show(0);
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_GT(form->Timer1->remainingTime(), before);
+  // A missing picture leaves the countdown running from its last start.
+  QTest::qWait(30);
+  const int running = form->Timer1->remainingTime();
+  show(1);
+  EXPECT_LE(form->Timer1->remainingTime(), running);
+}
+
+TEST_F(ShowImageTest, PaintingFitsThePictureByTheDrawingRule) {
+  pictures.write("small.bmp", solidBmp(100, 50, 0x00FF00));
+  setList({"small.bmp"});
+  form->Image1->resize(400, 300);
+  show(0);
+  EXPECT_EQ(form->Image1->pictureRect(), QRect(150, 125, 100, 50));
+  form->mnuStretch->setChecked(true);
+  show(0);
+  EXPECT_EQ(form->Image1->pictureRect(), QRect(0, 50, 400, 200));
+  // The rule is worked out again when the area changes size.
+  form->Image1->resize(200, 300);
+  EXPECT_EQ(form->Image1->pictureRect(), QRect(0, 100, 200, 100));
+  const QImage drawn = form->Image1->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(100, 150), QColor(0, 255, 0));
+}
+
+} // namespace
+} // namespace lantavue::test
