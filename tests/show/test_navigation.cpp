@@ -1,0 +1,167 @@
+#include "show/display_panel.h"
+#include "show/picture_list.h"
+#include "support/window_fixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace lantavue::test {
+namespace {
+
+class NavigationTest : public WindowTest {
+protected:
+  // Five pictures p0..p4, all checked, shown from a folder scan.
+  void scanFive() {
+    for (int i = 0; i < 5; ++i)
+      pictures.write(QStringLiteral("p%1.bmp").arg(i), solidBmp(i + 1, 1, 0x102030));
+    dialogs->folders.push_back(pictures.path());
+    form->btnFolderClick();
+    form->PlaylistModified = false;
+  }
+  int shownIndex() const { return form->ListBox1->itemIndex(); }
+};
+
+TEST_F(NavigationTest, NextAndPreviousWrapAndMarkThePlaylistChanged) {
+  scanFive();
+  form->CurrentIndex = 4;
+  form->btnNextClick();
+  EXPECT_EQ(shownIndex(), 0);
+  EXPECT_TRUE(form->PlaylistModified);
+  form->btnPreviousClick();
+  EXPECT_EQ(shownIndex(), 4);
+  // Check marks play no part in Next and Previous, whatever the show mode.
+  form->ListBox1->entries().setAllChecked(false);
+  form->btnNextClick();
+  EXPECT_EQ(shownIndex(), 0);
+}
+
+TEST_F(NavigationTest, RewindForwardAndClicksMoveWithoutMarkingThePlaylistChanged) {
+  scanFive();
+  form->btnFFClick();
+  EXPECT_EQ(form->CurrentIndex, 4);
+  EXPECT_EQ(shownIndex(), 4);
+  form->btnRewindClick();
+  EXPECT_EQ(form->CurrentIndex, 0);
+
+  const QRect row = form->ListBox1->visualRect(form->ListBox1->entries().index(2));
+  QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(form->CurrentIndex, 2);
+  EXPECT_EQ(form->StatusPanels[1]->text(), "3 x 1");
+  EXPECT_FALSE(form->PlaylistModified);
+}
+
+TEST_F(NavigationTest, ArrowKeysReleasedInTheListStepFromTheShownEntry) {
+  scanFive();
+  form->ListBox1->setFocus();
+  QTest::keyClick(form->ListBox1, Qt::Key_Down);
+  EXPECT_EQ(form->CurrentIndex, 1);
+  EXPECT_EQ(shownIndex(), 1);
+  EXPECT_TRUE(form->PlaylistModified);
+  QTest::keyClick(form->ListBox1, Qt::Key_Up);
+  EXPECT_EQ(form->CurrentIndex, 0);
+  // Other keys move the list's selection but show nothing; the next step counts
+  // from the shown entry.
+  QTest::keyClick(form->ListBox1, Qt::Key_End);
+  EXPECT_EQ(form->CurrentIndex, 0);
+  form->btnNextClick();
+  EXPECT_EQ(form->CurrentIndex, 1);
+}
+
+TEST_F(NavigationTest, EmptyListStepsOnlyMoveThePosition) {
+  form->btnFFClick();
+  EXPECT_EQ(form->CurrentIndex, -1);
+  form->btnPreviousClick();
+  EXPECT_EQ(form->CurrentIndex, -1);
+  form->btnNextClick();
+  EXPECT_EQ(form->CurrentIndex, 0);
+  form->btnRunClick();
+  EXPECT_EQ(form->btnRun->text(), "Pause");
+  form->Timer1Timer();
+  EXPECT_EQ(form->CurrentIndex, 0);
+  EXPECT_FALSE(form->PlaylistModified);
+}
+
+TEST_F(NavigationTest, RunStepsAtOnceThenStartsTheTimerAndPauseStopsIt) {
+  scanFive();
+  form->spInterval->setValue(7);
+  form->btnRunClick();
+  EXPECT_EQ(shownIndex(), 1);
+  EXPECT_EQ(form->btnRun->text(), "Pause");
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_EQ(form->Timer1->interval(), 7000);
+  EXPECT_FALSE(form->btnRotate->isEnabled());
+  EXPECT_FALSE(form->btnRotateRev->isEnabled());
+  EXPECT_FALSE(form->PlaylistModified);
+
+  form->btnRunClick();
+  EXPECT_EQ(form->btnRun->text(), "Run");
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(form->btnRotate->isEnabled());
+  EXPECT_TRUE(form->btnRotateRev->isEnabled());
+}
+
+TEST_F(NavigationTest, TimerTicksFollowTheShowModeAndCheckMarks) {
+  scanFive();
+  for (int i = 0; i < 5; ++i)
+    form->ListBox1->setChecked(i, i == 1 || i == 3);
+  form->CurrentIndex = 3;
+  form->btnRunClick();
+  EXPECT_EQ(form->CurrentIndex, 1);
+  QMetaObject::invokeMethod(form->Timer1, "timeout");
+  EXPECT_EQ(form->CurrentIndex, 3);
+  QMetaObject::invokeMethod(form->Timer1, "timeout");
+  EXPECT_EQ(form->CurrentIndex, 1);
+
+  form->rbAll->setChecked(true);
+  QMetaObject::invokeMethod(form->Timer1, "timeout");
+  EXPECT_EQ(form->CurrentIndex, 2);
+  EXPECT_FALSE(form->PlaylistModified);
+}
+
+TEST_F(NavigationTest, SteppingDuringAShowRestartsTheCountdown) {
+  scanFive();
+  form->spInterval->setValue(100);
+  form->btnRunClick();
+  QTest::qWait(40);
+  const int before = form->Timer1->remainingTime();
+  form->btnNextClick();
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_GT(form->Timer1->remainingTime(), before);
+
+  // A new interval takes effect at once and restarts the countdown.
+  form->spInterval->setValue(2);
+  EXPECT_EQ(form->Timer1->interval(), 2000);
+  EXPECT_GT(form->Timer1->remainingTime(), 1900);
+}
+
+TEST_F(NavigationTest, IntervalPanelOpensAndClosesFromItsButtonAndTitleStrip) {
+  EXPECT_FALSE(form->Panel5->isVisible());
+  QTest::mouseClick(form->btnInterval, Qt::LeftButton);
+  EXPECT_TRUE(form->Panel5->isVisible());
+  QTest::mouseClick(form->btnInterval, Qt::LeftButton);
+  EXPECT_FALSE(form->Panel5->isVisible());
+  form->btnIntervalClick();
+  QTest::mouseClick(form->Image2, Qt::LeftButton, {}, QPoint(20, 5));
+  EXPECT_FALSE(form->Panel5->isVisible());
+  EXPECT_EQ(form->spInterval->minimum(), 1);
+  EXPECT_EQ(form->spInterval->maximum(), 216000);
+}
+
+TEST_F(NavigationTest, TheIntervalPanelKeepsItsPlaceAgainstTheBottomLeftCorner) {
+  form->btnIntervalClick();
+  const int left = form->Panel5->x();
+  const int gap = form->Panel4->height() - form->Panel5->geometry().bottom();
+  form->resize(form->width() + 120, form->height() + 90);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->Panel5->x(), left);
+  EXPECT_EQ(form->Panel4->height() - form->Panel5->geometry().bottom(), gap);
+}
+
+} // namespace
+} // namespace lantavue::test
