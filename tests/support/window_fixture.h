@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
