@@ -8,6 +8,8 @@
 #include "show/picture_area.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectNavigation();
   connectFolderCommands();
   connectPlaylistCommands();
+  connectFullScreen();
 
   // The design's client area; the menu bar comes on top of it.
   const QSize client(657, 414);
@@ -47,6 +50,18 @@ void TForm1::connectApp() {
   Image1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Image1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(Image1->mapToGlobal(pos)); });
+  // Key preview: the window's own handle receives every key before any control.
+  winId();
+  windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    guarded([this, key] { FormKeyDown(key); });
+  }
+  // The key goes on to the control that has the focus.
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::Exit1Click() { close(); }

@@ -54,6 +54,11 @@ public:
   bool PlaylistModified = false;
   std::int32_t CurrentIndex = 0;
   std::uint32_t BackgroundColour = 0;
+  // The window's outer bounds before full-screen mode.
+  std::int32_t SavedWidth = 0;
+  std::int32_t SavedHeight = 0;
+  std::int32_t SavedLeft = 0;
+  std::int32_t SavedTop = 0;
 
   // Controls, by their names in the window design.
   QStatusBar* StatusBar1 = nullptr;
@@ -126,6 +131,16 @@ public:
   void FormCreate();
   void FormCloseQuery(bool& canClose);
   void Exit1Click();
+  // Sees every key pressed in the window before the control that has the focus.
+  void FormKeyDown(int key);
+
+  // Full-screen mode (view/full_screen.cpp).
+  void FullScreen1Click();
+  void FullScreen2Click();
+  void ExitFullScreen1Click();
+  void ExitFullScreen2Click();
+  // The mode is the status bar's height: 0 in full-screen mode.
+  bool isFullScreenMode() const;
 
   // The folder (show/folder_commands.cpp).
   void btnFolderClick();
@@ -172,6 +187,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void buildControls();
@@ -181,6 +197,7 @@ private:
   void connectFolderCommands();
   void connectPlaylistCommands();
   void connectApp();
+  void connectFullScreen();
   // Connects a signal to a handler run inside the error guard.
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);

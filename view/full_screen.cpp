@@ -1,0 +1,68 @@
+// Full-screen mode: no frame, no status bar, the list reduced to a strip.
+#include "app/main_window.h"
+
+#include <QFrame>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace lantavue {
+
+namespace {
+
+constexpr int kStatusBarHeight = 19;
+constexpr int kListPaneWidth = 178;
+constexpr int kListStripWidth = 3;
+constexpr int kButtonBarHeight = 42;
+
+void setListPaneWidth(QSplitter* splitter, int width) {
+  const QList<int> sizes = splitter->sizes();
+  splitter->setSizes({width, sizes.value(0) + sizes.value(1) - width});
+}
+
+} // namespace
+
+void TForm1::connectFullScreen() {
+  wire(FullScreen1, &QAction::triggered, &TForm1::FullScreen1Click);
+  wire(FullScreen2, &QAction::triggered, &TForm1::FullScreen2Click);
+  wire(ExitFullScreen1, &QAction::triggered, &TForm1::ExitFullScreen1Click);
+  wire(ExitFullScreen2, &QAction::triggered, &TForm1::ExitFullScreen2Click);
+}
+
+bool TForm1::isFullScreenMode() const { return StatusBar1->height() == 0; }
+
+void TForm1::FormKeyDown(int key) {
+  if (isFullScreenMode() && key == Qt::Key_Escape)
+    ExitFullScreen1Click();
+}
+
+void TForm1::FullScreen1Click() {
+  const QRect outer = frameGeometry();
+  SavedWidth = outer.width();
+  SavedHeight = outer.height();
+  SavedLeft = outer.left();
+  SavedTop = outer.top();
+  StatusBar1->setFixedHeight(0);
+  setListPaneWidth(Splitter1, kListStripWidth);
+  // The window system's full-screen state takes the frame and caption bar away and
+  // fills the screen, without re-creating the window as a change of frame flags would.
+  showFullScreen();
+}
+
+void TForm1::FullScreen2Click() { FullScreen1Click(); }
+
+void TForm1::ExitFullScreen1Click() {
+  showNormal();
+  // The saved bounds are the outer frame; Qt places a window by its inner geometry.
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  setGeometry(SavedLeft + (inner.left() - outer.left()), SavedTop + (inner.top() - outer.top()),
+              SavedWidth - (outer.width() - inner.width()),
+              SavedHeight - (outer.height() - inner.height()));
+  setListPaneWidth(Splitter1, kListPaneWidth);
+  Panel3->setFixedHeight(kButtonBarHeight);
+  StatusBar1->setFixedHeight(kStatusBarHeight);
+}
+
+void TForm1::ExitFullScreen2Click() { ExitFullScreen1Click(); }
+
+} // namespace lantavue
