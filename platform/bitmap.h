@@ -71,11 +71,16 @@ public:
   PaletteColour pixelColour(std::int32_t x, std::int32_t y) const;
 
 private:
+  struct FreePixels {
+    void operator()(std::uint8_t* p) const;
+  };
+  static std::unique_ptr<std::uint8_t[], FreePixels> allocatePixels(std::size_t bytes);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   PixelFormat format_ = PixelFormat::Bgr24;
   std::size_t stride_ = 0;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::unique_ptr<std::uint8_t[], FreePixels> pixels_;
   std::vector<PaletteColour> palette_;
 };
 
