@@ -1,6 +1,7 @@
 // The window's controls, placed as the window design has them.
 #include "app/icons.h"
 #include "app/main_window.h"
+#include "app/window_design.h"
 #include "show/display_panel.h"
 #include "show/picture_area.h"
 #include "show/picture_list.h"
@@ -20,10 +21,8 @@ namespace lantavue {
 
 namespace {
 
-constexpr int kListPaneWidth = 178;
-constexpr int kListPaneMaxWidth = 180;
-constexpr int kButtonBarHeight = 42;
-constexpr int kStatusBarHeight = 19;
+using namespace design;
+
 constexpr int kIntervalPanelBottomGap = 6;
 
 template <typename Button>

@@ -1,5 +1,6 @@
 // Full-screen mode: no frame, no status bar, the list reduced to a strip.
 #include "app/main_window.h"
+#include "app/window_design.h"
 
 #include <QFrame>
 #include <QSplitter>
@@ -9,10 +10,9 @@ namespace lantavue {
 
 namespace {
 
-constexpr int kStatusBarHeight = 19;
-constexpr int kListPaneWidth = 178;
+using namespace design;
+
 constexpr int kListStripWidth = 3;
-constexpr int kButtonBarHeight = 42;
 
 void setListPaneWidth(QSplitter* splitter, int width) {
   const QList<int> sizes = splitter->sizes();
