@@ -9,11 +9,11 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 namespace lantavue {
 
@@ -43,7 +43,9 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
 
 TForm1::~TForm1() = default;
 
-void TForm1::guarded(const std::function<void()>& handler) { runGuarded(*dialogs_, this, handler); }
+void TForm1::guarded(const std::function<void()>& handler) {
+  runGuarded(*dialogs_, this, handler);
+}
 
 void TForm1::connectApp() {
   wire(Exit1, &QAction::triggered, &TForm1::Exit1Click);
@@ -64,7 +66,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+  close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   bool canClose = true;
@@ -81,15 +85,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool TForm1::showRunning() const { return btnRun->text() != QStringLiteral("Run"); }
+bool TForm1::showRunning() const {
+  return btnRun->text() != QStringLiteral("Run");
+}
 
 void TForm1::setStepButtonsEnabled(bool enabled) {
-  for (QWidget* button : std::initializer_list<QWidget*>{
-           btnPrevious, btnNext, btnRun, btnRewind, btnFF, btnRotate, btnRotateRev})
+  for (QWidget* button : std::initializer_list<QWidget*>{btnPrevious, btnNext, btnRun, btnRewind,
+                                                         btnFF, btnRotate, btnRotateRev})
     button->setEnabled(enabled);
 }
 
-bool TForm1::volumeReady(const QString& path) const { return volumeReady_(path.toStdString()); }
+bool TForm1::volumeReady(const QString& path) const {
+  return volumeReady_(path.toStdString());
+}
 
 QPoint TForm1::confirmBoxPosition() const {
   const QRect frame = frameGeometry();

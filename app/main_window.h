@@ -225,7 +225,8 @@ private:
 
 template <typename Sender, typename Signal, typename Handler>
 void TForm1::wire(Sender* sender, Signal signal, Handler handler) {
-  connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+  connect(sender, signal, this,
+          [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
 }
 
 } // namespace lantavue

@@ -41,11 +41,14 @@ void Bitmap::checkSize(std::int64_t width, std::int64_t height) {
 }
 
 std::size_t Bitmap::strideFor(std::int32_t width, PixelFormat format) {
-  const auto bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(lantavue::bitsPerPixel(format));
+  const auto bits =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(lantavue::bitsPerPixel(format));
   return ((bits + 31) / 32) * 4;
 }
 
-void Bitmap::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
+void Bitmap::FreePixels::operator()(std::uint8_t* p) const {
+  std::free(p);
+}
 
 std::unique_ptr<std::uint8_t[], Bitmap::FreePixels> Bitmap::allocatePixels(std::size_t bytes) {
   // A photograph's pixels are tens of megabytes, and touching that much fresh memory
@@ -75,8 +78,8 @@ Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format)
 }
 
 Bitmap::Bitmap(const Bitmap& other)
-    : width_(other.width_), height_(other.height_), format_(other.format_),
-      stride_(other.stride_), palette_(other.palette_) {
+    : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
+      palette_(other.palette_) {
   if (other.pixels_) {
     pixels_ = allocatePixels(byteCount());
     std::memcpy(pixels_.get(), other.pixels_.get(), byteCount());
@@ -92,9 +95,8 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 }
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
-    : width_(other.width_), height_(other.height_), format_(other.format_),
-      stride_(other.stride_), pixels_(std::move(other.pixels_)),
-      palette_(std::move(other.palette_)) {
+    : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
+      pixels_(std::move(other.pixels_)), palette_(std::move(other.palette_)) {
   other.width_ = other.height_ = 0;
   other.stride_ = 0;
 }
@@ -122,8 +124,12 @@ PaletteColour fromPalette(const std::vector<PaletteColour>& palette, unsigned in
   return index < palette.size() ? palette[index] & 0xFFFFFFu : 0u;
 }
 
-std::uint8_t expand5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t expand6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+std::uint8_t expand5(unsigned v) {
+  return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+std::uint8_t expand6(unsigned v) {
+  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
 
 } // namespace
 

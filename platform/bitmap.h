@@ -10,7 +10,15 @@ namespace lantavue {
 // The pixel layouts a shown picture can have. They follow the DIB conventions:
 // 16-bit pixels are little-endian words, 24-bit pixels are B, G, R bytes and
 // 32-bit pixels are B, G, R, X bytes; indexed pixels pack from the high bit down.
-enum class PixelFormat : std::uint8_t { Indexed1, Indexed4, Indexed8, Rgb555, Rgb565, Bgr24, Bgrx32 };
+enum class PixelFormat : std::uint8_t {
+  Indexed1,
+  Indexed4,
+  Indexed8,
+  Rgb555,
+  Rgb565,
+  Bgr24,
+  Bgrx32
+};
 
 int bitsPerPixel(PixelFormat format);
 bool isIndexed(PixelFormat format);
@@ -56,7 +64,9 @@ public:
   std::size_t byteCount() const { return stride_ * static_cast<std::size_t>(height_); }
   std::uint8_t* data() { return pixels_.get(); }
   const std::uint8_t* data() const { return pixels_.get(); }
-  std::uint8_t* row(std::int32_t y) { return pixels_.get() + stride_ * static_cast<std::size_t>(y); }
+  std::uint8_t* row(std::int32_t y) {
+    return pixels_.get() + stride_ * static_cast<std::size_t>(y);
+  }
   const std::uint8_t* row(std::int32_t y) const {
     return pixels_.get() + stride_ * static_cast<std::size_t>(y);
   }

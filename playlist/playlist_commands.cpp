@@ -79,7 +79,9 @@ void TForm1::OpenPlaylist1Click() {
   ShowImage(CurrentIndex, QStringLiteral("openplaylist"));
 }
 
-void TForm1::OpenPlaylist2Click() { OpenPlaylist1Click(); }
+void TForm1::OpenPlaylist2Click() {
+  OpenPlaylist1Click();
+}
 
 void TForm1::SavePlaylist1Click() {
   if (PlaylistFileName.isEmpty()) {
@@ -90,8 +92,8 @@ void TForm1::SavePlaylist1Click() {
 }
 
 void TForm1::SavePlaylistAsClick() {
-  const std::optional<QString> chosen = dialogs_->saveFileName(
-      this, {kPlaylistFilter, QStringLiteral("lst"), PlaylistFileName, {}});
+  const std::optional<QString> chosen =
+      dialogs_->saveFileName(this, {kPlaylistFilter, QStringLiteral("lst"), PlaylistFileName, {}});
   if (!chosen)
     return;
   PlaylistFileName = *chosen;
@@ -122,9 +124,13 @@ void TForm1::mnuRemoveClick() {
     ListBox1->setChecked(CurrentIndex, false);
 }
 
-void TForm1::CheckAll1Click() { ListBox1->entries().setAllChecked(true); }
+void TForm1::CheckAll1Click() {
+  ListBox1->entries().setAllChecked(true);
+}
 
-void TForm1::UncheckAll1Click() { ListBox1->entries().setAllChecked(false); }
+void TForm1::UncheckAll1Click() {
+  ListBox1->entries().setAllChecked(false);
+}
 
 MenuState TForm1::menuState() const {
   MenuState s;

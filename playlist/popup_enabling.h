@@ -6,12 +6,12 @@ namespace lantavue {
 
 // What the two context menus read when they open.
 struct MenuState {
-  std::int32_t count = 0;         // entries in the picture list
-  std::int32_t selected = -1;     // the list's selected entry, -1 for none
-  std::int32_t current = 0;       // the shown entry's position
-  bool currentChecked = false;    // its check mark, when it names an entry
-  bool pictureShown = false;      // the picture area holds a picture of some width
-  bool showStopped = true;        // the Run button reads "Run"
+  std::int32_t count = 0;      // entries in the picture list
+  std::int32_t selected = -1;  // the list's selected entry, -1 for none
+  std::int32_t current = 0;    // the shown entry's position
+  bool currentChecked = false; // its check mark, when it names an entry
+  bool pictureShown = false;   // the picture area holds a picture of some width
+  bool showStopped = true;     // the Run button reads "Run"
   bool fullScreen = false;
 };
 

@@ -16,7 +16,9 @@ void DisplayPanel::setColour(const QColor& colour) {
   setPalette(p);
 }
 
-QColor DisplayPanel::colour() const { return palette().color(QPalette::Window); }
+QColor DisplayPanel::colour() const {
+  return palette().color(QPalette::Window);
+}
 
 void DisplayPanel::setBottomAnchoredChild(QWidget* child, int bottomGap) {
   anchored_ = child;

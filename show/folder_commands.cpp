@@ -15,9 +15,13 @@ void TForm1::connectFolderCommands() {
   wire(SelectPictureFolder1, &QAction::triggered, &TForm1::SelectPictureFolder1Click);
 }
 
-void TForm1::mnuOpenClick() { btnFolderClick(); }
+void TForm1::mnuOpenClick() {
+  btnFolderClick();
+}
 
-void TForm1::SelectPictureFolder1Click() { btnFolderClick(); }
+void TForm1::SelectPictureFolder1Click() {
+  btnFolderClick();
+}
 
 QString TForm1::GetFolder() {
   const std::optional<QString> chosen =
@@ -33,10 +37,10 @@ void TForm1::btnFolderClick() {
   PictureFolder = folder;
   if (!PictureFolder.isEmpty()) {
     if (!DiskInDrive(PictureFolder)) {
-      dialogs_->showMessage(this, QStringLiteral("Please insert a disk in drive ") +
-                                      QString::fromStdString(
-                                          mountPointOf(PictureFolder.toStdString())) +
-                                      QStringLiteral(" and try again."));
+      dialogs_->showMessage(this,
+                            QStringLiteral("Please insert a disk in drive ") +
+                                QString::fromStdString(mountPointOf(PictureFolder.toStdString())) +
+                                QStringLiteral(" and try again."));
       return;
     }
     FillListBox();

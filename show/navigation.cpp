@@ -63,9 +63,13 @@ void TForm1::btnRunClick() {
   }
 }
 
-void TForm1::btnIntervalClick() { Panel5->setHidden(!Panel5->isHidden()); }
+void TForm1::btnIntervalClick() {
+  Panel5->setHidden(!Panel5->isHidden());
+}
 
-void TForm1::Image2Click() { Panel5->hide(); }
+void TForm1::Image2Click() {
+  Panel5->hide();
+}
 
 void TForm1::spIntervalChange() {
   // Changing the interval of a running timer starts a fresh countdown.

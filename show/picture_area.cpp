@@ -18,7 +18,9 @@ void PictureArea::setBitmap(Bitmap bitmap) {
   update();
 }
 
-void PictureArea::clear() { setBitmap(Bitmap()); }
+void PictureArea::clear() {
+  setBitmap(Bitmap());
+}
 
 void PictureArea::setStretch(bool on) {
   if (stretch_ != on) {

@@ -78,7 +78,7 @@ bool TForm1::stepForSkip(const QString& origin) {
     return step.show;
   }
   CurrentIndex = origin == QStringLiteral("btnNext") ? nextIndex(CurrentIndex, n)
-                                                      : previousIndex(CurrentIndex, n);
+                                                     : previousIndex(CurrentIndex, n);
   PlaylistModified = true;
   return true;
 }
@@ -134,7 +134,9 @@ TForm1::ShowResult TForm1::showEntry(std::int32_t index) {
   return loaded ? ShowResult::Shown : ShowResult::NotLoaded;
 }
 
-void TForm1::MarkAsBad(std::int32_t& index) { ListBox1->markBad(index); }
+void TForm1::MarkAsBad(std::int32_t& index) {
+  ListBox1->markBad(index);
+}
 
 void TForm1::Rotate(std::int32_t degrees) {
   const BusyCursor busy;
@@ -160,9 +162,8 @@ void TForm1::btnPreviousClick() {
 }
 
 void TForm1::Timer1Timer() {
-  const TimerStep step =
-      timerStep(CurrentIndex, ListBox1->count(), rbAll->isChecked(),
-                [this](std::int32_t i) { return ListBox1->isChecked(i); });
+  const TimerStep step = timerStep(CurrentIndex, ListBox1->count(), rbAll->isChecked(),
+                                   [this](std::int32_t i) { return ListBox1->isChecked(i); });
   CurrentIndex = step.index;
   if (step.show)
     ShowImage(CurrentIndex, QStringLiteral("Timer1"));

@@ -28,7 +28,9 @@ void TForm1::connectFullScreen() {
   wire(ExitFullScreen2, &QAction::triggered, &TForm1::ExitFullScreen2Click);
 }
 
-bool TForm1::isFullScreenMode() const { return StatusBar1->height() == 0; }
+bool TForm1::isFullScreenMode() const {
+  return StatusBar1->height() == 0;
+}
 
 void TForm1::FormKeyDown(int key) {
   if (isFullScreenMode() && key == Qt::Key_Escape)
@@ -48,7 +50,9 @@ void TForm1::FullScreen1Click() {
   showFullScreen();
 }
 
-void TForm1::FullScreen2Click() { FullScreen1Click(); }
+void TForm1::FullScreen2Click() {
+  FullScreen1Click();
+}
 
 void TForm1::ExitFullScreen1Click() {
   showNormal();
@@ -63,6 +67,8 @@ void TForm1::ExitFullScreen1Click() {
   StatusBar1->setFixedHeight(kStatusBarHeight);
 }
 
-void TForm1::ExitFullScreen2Click() { ExitFullScreen1Click(); }
+void TForm1::ExitFullScreen2Click() {
+  ExitFullScreen1Click();
+}
 
 } // namespace lantavue

@@ -96,12 +96,26 @@ TEST_F(MainWindowTest, StartsWithTheDesignsCaptionsHintsAndStates) {
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithTheirIcons) {
-  EXPECT_EQ(captions(form->File1),
-            (QStringList{"Open Picture Folder...", "Open Playlist...", "-", "Save Playlist",
-                         "Save Playlist As...", "Save Image As...", "-", "Rename Image...", "-",
-                         "Reverse Rotation", "Undo Rotation", "-", "Stretch Small Images",
-                         "Ignore Missing Pictures", "Background Colour...", "-", "Print...",
-                         "Printer Setup...", "-", "Exit"}));
+  EXPECT_EQ(captions(form->File1), (QStringList{"Open Picture Folder...",
+                                                "Open Playlist...",
+                                                "-",
+                                                "Save Playlist",
+                                                "Save Playlist As...",
+                                                "Save Image As...",
+                                                "-",
+                                                "Rename Image...",
+                                                "-",
+                                                "Reverse Rotation",
+                                                "Undo Rotation",
+                                                "-",
+                                                "Stretch Small Images",
+                                                "Ignore Missing Pictures",
+                                                "Background Colour...",
+                                                "-",
+                                                "Print...",
+                                                "Printer Setup...",
+                                                "-",
+                                                "Exit"}));
   EXPECT_EQ(captions(form->View1), (QStringList{"Full Screen", "Exit Full Screen"}));
   EXPECT_EQ(captions(form->Help1), (QStringList{"Help", "-", "About..."}));
   EXPECT_EQ(captions(form->PopupMenu1),
@@ -117,17 +131,17 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithTheirIcons) {
 
   for (const QAction* withIcon :
        {form->mnuOpen, form->OpenPlaylist1, form->SavePlaylist1, form->SaveImageAs,
-        form->mnuStretch, form->Print, form->Help2, form->SelectPictureFolder1,
-        form->OpenPlaylist2, form->SaveImageAs1, form->mnuAdd, form->mnuRemove})
+        form->mnuStretch, form->Print, form->Help2, form->SelectPictureFolder1, form->OpenPlaylist2,
+        form->SaveImageAs1, form->mnuAdd, form->mnuRemove})
     EXPECT_FALSE(withIcon->icon().isNull()) << withIcon->text().toStdString();
-  for (const QAction* plain : {form->SavePlaylistAs, form->mnuIgnore, form->Exit1,
-                               form->CheckAll1, form->SaveImageAs2})
+  for (const QAction* plain :
+       {form->SavePlaylistAs, form->mnuIgnore, form->Exit1, form->CheckAll1, form->SaveImageAs2})
     EXPECT_TRUE(plain->icon().isNull()) << plain->text().toStdString();
   for (const QAction* option : {form->mnuReverse, form->mnuStretch, form->mnuIgnore})
     EXPECT_TRUE(option->isCheckable());
   // No item has a keyboard shortcut.
-  for (const QMenu* menu : {form->File1, form->View1, form->Help1, form->PopupMenu1,
-                            form->PopupMenu2})
+  for (const QMenu* menu :
+       {form->File1, form->View1, form->Help1, form->PopupMenu1, form->PopupMenu2})
     for (const QAction* a : menu->actions())
       EXPECT_TRUE(a->shortcut().isEmpty());
 }
@@ -147,11 +161,11 @@ TEST(ErrorBox, AddsAFullStopAfterLettersAndDigitsOnly) {
   struct Case {
     const char *message, *shown;
   };
-  for (const Case& c : {Case{"Not a valid drive ID", "Not a valid drive ID."},
-                        Case{"Unable to write to /x/y.ini", "Unable to write to /x/y.ini."},
-                        Case{"Count 12", "Count 12."}, Case{"Done.", "Done."},
-                        Case{"Really?", "Really?."}, Case{"'abc' is", "'abc' is."},
-                        Case{"(quoted)", "(quoted)"}, Case{"", ""}})
+  for (const Case& c :
+       {Case{"Not a valid drive ID", "Not a valid drive ID."},
+        Case{"Unable to write to /x/y.ini", "Unable to write to /x/y.ini."},
+        Case{"Count 12", "Count 12."}, Case{"Done.", "Done."}, Case{"Really?", "Really?."},
+        Case{"'abc' is", "'abc' is."}, Case{"(quoted)", "(quoted)"}, Case{"", ""}})
     EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
 }
 

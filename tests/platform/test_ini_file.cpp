@@ -1,0 +1,373 @@
+#include "platform/ini_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/error.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace lantavue {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class IniFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "lantavue-ini-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+
+  std::string withContent(const std::string& bytes, const std::string& name = "test.ini") const {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+    return file(name);
+  }
+
+  static std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // Writes one key into the file and returns the bytes saved.
+  std::string afterWrite(const std::string& bytes, const std::string& section,
+                         const std::string& key, const std::string& value) {
+    IniFile ini(withContent(bytes));
+    ini.writeString(section, key, value);
+    ini.save();
+    return contentOf(ini.path());
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(IniFileTest, ReadsTrimmedValuesAndDropsOneQuotePair) {
+  const IniFile ini(withContent("[Main]\r\n"
+                                "  Name \t=  some value \t\r\n"
+                                "quoted=\"  kept blanks \"\r\n"
+                                "lonequote=\"\r\n"
+                                "empty=\r\n"
+                                "twoequals=a=b\r\n"));
+  EXPECT_EQ(ini.value("Main", "Name"), "some value");
+  EXPECT_EQ(ini.value("Main", "quoted"), "  kept blanks ");
+  EXPECT_EQ(ini.value("Main", "lonequote"), "\"");
+  EXPECT_EQ(ini.value("Main", "empty"), "");
+  EXPECT_EQ(ini.value("Main", "twoequals"), "a=b");
+  EXPECT_EQ(ini.value("Main", "missing"), std::nullopt);
+  EXPECT_EQ(ini.value("Other", "Name"), std::nullopt);
+}
+
+TEST_F(IniFileTest, OnlyKeyLinesInsideASectionAreKeys) {
+  const IniFile ini(withContent("before=1\n"
+                                "[S]\n"
+                                "no equals sign\n"
+                                ";comment=1\n"
+                                "  ;indented=1\n"
+                                "=no name\n"
+                                "real=1\n"));
+  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"real"});
+  EXPECT_EQ(ini.value("S", "before"), std::nullopt);
+  EXPECT_EQ(ini.value("S", ";comment"), std::nullopt);
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutCaseAndTheFirstOccurrenceCounts) {
+  const IniFile ini(withContent("[Alpha]\n"
+                                "Key=first\n"
+                                "KEY=second\n"
+                                "other=1\n"
+                                "[beta]\n"
+                                "x=1\n"
+                                "[ALPHA]\n"
+                                "key=third\n"
+                                "late=1\n"));
+  EXPECT_EQ(ini.value("alpha", "kEy"), "first");
+  EXPECT_EQ(ini.value("ALPHA", "late"), std::nullopt);
+  EXPECT_EQ(ini.keys("aLpHa"), (std::vector<std::string>{"Key", "other"}));
+  EXPECT_EQ(ini.value("BETA", "X"), "1");
+}
+
+TEST_F(IniFileTest, NumbersAndFlagsFollowTheIntegerRule) {
+  IniFile ini(withContent("[S]\nhex=$1E\nneg=-3\nword=yes\ntwo=2\nzero=0\n"));
+  EXPECT_EQ(ini.readInteger("S", "hex", 7), 30);
+  EXPECT_EQ(ini.readInteger("S", "neg", 7), -3);
+  EXPECT_EQ(ini.readInteger("S", "word", 7), 7);
+  EXPECT_EQ(ini.readInteger("S", "missing", 7), 7);
+  EXPECT_TRUE(ini.readBool("S", "two", false));
+  EXPECT_TRUE(ini.readBool("S", "neg", false));
+  EXPECT_FALSE(ini.readBool("S", "zero", true));
+  EXPECT_TRUE(ini.readBool("S", "word", true));
+  EXPECT_FALSE(ini.readBool("S", "word", false));
+  EXPECT_EQ(ini.readString("S", "missing", "fallback"), "fallback");
+
+  ini.writeInteger("S", "neg", -2147483647 - 1);
+  ini.writeBool("S", "two", false);
+  ini.writeBool("S", "zero", true);
+  EXPECT_EQ(ini.value("S", "neg"), "-2147483648");
+  EXPECT_EQ(ini.value("S", "two"), "0");
+  EXPECT_EQ(ini.value("S", "zero"), "1");
+}
+
+struct WriteCase {
+  const char* what;
+  std::string before;
+  std::string section, key, value;
+  std::string after;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(IniWriteTest, ChangesOnlyWhatIsWritten) {
+  const WriteCase& c = GetParam();
+  EXPECT_EQ(afterWrite(c.before, c.section, c.key, c.value), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteTest,
+    ::testing::Values(
+        WriteCase{"replaces the line where it stands, keeping its spelling and terminator",
+                  "; top\n[A]\n  Key = old \nnext=1\n", "a", "KEY", "new",
+                  "; top\n[A]\nKey=new\nnext=1\n"},
+        WriteCase{"replaces only the first of duplicate keys", "[A]\r\nk=1\r\nk=2\r\n", "A", "k",
+                  "3", "[A]\r\nk=3\r\nk=2\r\n"},
+        WriteCase{"adds a key after the last key, before trailing blanks and comments",
+                  "[A]\r\na=1\r\n\r\n; about B\r\n[B]\r\nb=1\r\n", "A", "new", "2",
+                  "[A]\r\na=1\r\nnew=2\r\n\r\n; about B\r\n[B]\r\nb=1\r\n"},
+        WriteCase{"adds a key straight after a header without keys", "[A]\r\n\r\n[B]\r\n", "A", "k",
+                  "v", "[A]\r\nk=v\r\n\r\n[B]\r\n"},
+        WriteCase{"adds to the first occurrence of a repeated section", "[A]\na=1\n[B]\n[a]\nz=1\n",
+                  "A", "k", "v", "[A]\na=1\nk=v\r\n[B]\n[a]\nz=1\n"},
+        WriteCase{"adds a missing section at the end", "[A]\r\na=1\r\n", "New", "k", "v",
+                  "[A]\r\na=1\r\n[New]\r\nk=v\r\n"},
+        WriteCase{"ends an unterminated last line before adding", "[A]\na=1", "B", "k", "v",
+                  "[A]\na=1\r\n[B]\r\nk=v\r\n"},
+        WriteCase{"ends an unterminated last key line before adding", "[A]\na=1", "A", "k", "v",
+                  "[A]\na=1\r\nk=v\r\n"},
+        WriteCase{"keeps an unterminated line unterminated when replacing it", "[A]\na=1", "A", "a",
+                  "2", "[A]\na=2"},
+        WriteCase{"starts an empty file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
+        WriteCase{"quotes a value reading would trim", "", "S", "k", " padded ",
+                  "[S]\r\nk=\" padded \"\r\n"},
+        WriteCase{"quotes a value reading would unquote", "", "S", "k", "\"q\"",
+                  "[S]\r\nk=\"\"q\"\"\r\n"},
+        WriteCase{"keeps a UTF-8 byte order mark", "\xEF\xBB\xBF[S]\na=1\n", "S", "a", "2",
+                  "\xEF\xBB\xBF[S]\na=2\n"},
+        WriteCase{"keeps odd bytes of other lines", "\0x\tjunk\r\r\n[S]\n\xFF\xFE\n"s, "S", "k",
+                  "v", "\0x\tjunk\r\r\n[S]\nk=v\r\n\xFF\xFE\n"s}));
+
+TEST_F(IniFileTest, WrittenValuesReadBackAsGiven) {
+  IniFile ini(file("new.ini"));
+  const std::vector<std::string> values = {" padded ", "\"q\"", "\"", "", "tab\tinside", "ünï"};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ini.writeString("S", "k" + std::to_string(i), values[i]);
+  ini.save();
+  const IniFile reread(ini.path());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(reread.value("S", "k" + std::to_string(i)), values[i]);
+}
+
+TEST_F(IniFileTest, ManyKeysStayFoundThroughGrowthAndAReread) {
+  IniFile ini(file("many.ini"));
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i)
+    names.push_back("Key" + std::to_string(i * 7919 % 5000));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    ini.writeInteger("List", names[i], static_cast<std::int32_t>(i));
+  ini.writeString("List", "KEY0", "replaced");
+  ini.save();
+
+  const IniFile reread(ini.path());
+  EXPECT_EQ(reread.keys("list"), names);
+  EXPECT_EQ(reread.value("LIST", "key0"), "replaced");
+  for (std::size_t i = 1; i < names.size(); ++i)
+    ASSERT_EQ(reread.readInteger("List", "kEy" + names[i].substr(3), -1), static_cast<int>(i));
+}
+
+TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
+  IniFile ini(file("new.ini"));
+  for (const char* key : {"", "a=b", "a\nb", "a\rb", "[a", ";a", " a", "a\t"})
+    EXPECT_THROW(ini.writeString("S", key, "v"), std::invalid_argument) << key;
+  for (const char* section : {"", "a]b", "a\nb", " a"})
+    EXPECT_THROW(ini.writeString(section, "k", "v"), std::invalid_argument) << section;
+  try {
+    ini.writeString("S", "k", "two\nlines");
+    FAIL();
+  } catch (const LantavueError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini.path());
+  }
+  EXPECT_TRUE(ini.keys("S").empty());
+}
+
+TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
+  IniFile ini(withContent("; top\n"
+                          "[A]\n"
+                          "a=1\n"
+                          "; inside A\n"
+                          "b=2\n"
+                          "[B]\n"
+                          "b=1\n"
+                          "[a]\n"
+                          "c=3\n"));
+  ini.eraseSection("a");
+  EXPECT_EQ(ini.value("A", "a"), std::nullopt);
+  EXPECT_TRUE(ini.keys("A").empty());
+  ini.writeString("A", "new", "1");
+  ini.writeString("B", "b2", "2");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "; top\n"
+                                   "; inside A\n"
+                                   "[B]\n"
+                                   "b=1\n"
+                                   "b2=2\r\n"
+                                   "[A]\r\n"
+                                   "new=1\r\n");
+}
+
+TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
+  for (const std::string& bytes :
+       {std::string("[S]\nk=v\nn=1\n"), std::string("[S]\r\nk=v\r\nn=1\r\n"),
+        std::string("\xEF\xBB\xBF[S]\r\nk=v\r\nn=1"), std::string("[S]\r\nk=v\nn=1\r")}) {
+    const IniFile ini(withContent(bytes));
+    EXPECT_EQ(ini.value("S", "k"), "v");
+    EXPECT_EQ(ini.value("S", "n"), "1");
+  }
+}
+
+TEST_F(IniFileTest, Windows1252FileReadsAsUtf8AndStaysInItsCodePage) {
+  const std::string original = "[S]\r\n"
+                               "caf\xE9=\x80 5\r\n"
+                               "; \xE0 propos\r\n";
+  IniFile ini(withContent(original));
+  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"café"});
+  EXPECT_EQ(ini.value("S", "CAFÉ"), std::nullopt); // only ASCII letters fold
+  EXPECT_EQ(ini.value("S", "café"), "€ 5");
+
+  ini.writeString("S", "naïve", "Œuvre");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[S]\r\n"
+                                   "caf\xE9=\x80 5\r\n"
+                                   "na\xEF"
+                                   "ve=\x8C"
+                                   "uvre\r\n"
+                                   "; \xE0 propos\r\n");
+}
+
+TEST_F(IniFileTest, Windows1252FileBecomesUtf8WhenNewTextNeedsIt) {
+  IniFile ini(withContent("[S]\r\ncaf\xE9=1\r\n"));
+  ini.writeString("S", "name", "日本");
+  EXPECT_EQ(ini.value("S", "café"), "1");
+  ini.writeString("S", "CAFé", "2");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=2\r\nname=日本\r\n");
+  EXPECT_EQ(IniFile(ini.path()).value("S", "café"), "2");
+}
+
+TEST_F(IniFileTest, DamagedInputReadsWithoutHarmAndSavesUnchanged) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i)
+    binary += static_cast<char>((i * 7919) >> 3);
+  const std::string huge = "[S]\nk=" + std::string(2 << 20, 'x');
+  for (const std::string& bytes :
+       {std::string(), binary, huge, std::string("[S"), std::string("[S]\nk"),
+        std::string("[S]\nk="), std::string("[\n]\n=\n[]\n=v\n"), std::string("[S]\n\xE2\x82")}) {
+    IniFile ini(withContent(bytes));
+    for (const std::string& key : ini.keys("S"))
+      ini.value("S", key);
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()), bytes);
+  }
+  EXPECT_EQ(IniFile(withContent(huge)).value("s", "K")->size(), std::size_t{2} << 20);
+  EXPECT_EQ(IniFile(withContent("[S]\nk=")).value("S", "k"), "");
+}
+
+TEST_F(IniFileTest, MissingOrUnreadableFileReadsEmpty) {
+  EXPECT_TRUE(IniFile(file("missing.ini")).keys("S").empty());
+  fs::create_directory(file("folder.ini"));
+  EXPECT_TRUE(IniFile(file("folder.ini")).keys("S").empty());
+}
+
+void expectUnableToWrite(const std::function<void()>& write, const std::string& path) {
+  try {
+    write();
+    ADD_FAILURE() << "no error writing " << path;
+  } catch (const LantavueError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+  }
+}
+
+TEST_F(IniFileTest, SaveIntoAMissingFolderThrows) {
+  IniFile ini(file("no/such/folder.ini"));
+  ini.writeString("S", "k", "v");
+  expectUnableToWrite([&] { ini.save(); }, file("no/such/folder.ini"));
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+  const std::string path = withContent("[S]\r\nold=1\r\n");
+  // A file size limit makes the write itself fail halfway through the new bytes.
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previousLimit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+  rlimit small = previousLimit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  expectUnableToWrite([&] { writeFileAtomically(path, std::string(1000, 'x')); }, path);
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(contentOf(path), "[S]\r\nold=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, TargetThatIsAFolderIsNotReplaced) {
+  const std::string path = file("folder.ini");
+  fs::create_directory(path);
+  withContent("inside", "folder.ini/keep");
+  expectUnableToWrite([&] { writeFileAtomically(path, "new"); }, path);
+  EXPECT_EQ(contentOf(path + "/keep"), "inside");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, ReadOnlyTargetIsNotReplaced) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write any file";
+  const std::string path = withContent("old");
+  fs::permissions(path, fs::perms::owner_read);
+  expectUnableToWrite([&] { writeFileAtomically(path, "new"); }, path);
+  EXPECT_EQ(contentOf(path), "old");
+}
+
+TEST_F(IniFileTest, ReplacedFileKeepsItsPermissionsAndLinks) {
+  const std::string path = withContent("old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeFileAtomically(path, "new");
+  EXPECT_EQ(contentOf(path), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  fs::create_symlink(path, file("link.ini"));
+  writeFileAtomically(file("link.ini"), "through the link");
+  EXPECT_TRUE(fs::is_symlink(file("link.ini")));
+  EXPECT_EQ(contentOf(path), "through the link");
+}
+
+} // namespace
+} // namespace lantavue

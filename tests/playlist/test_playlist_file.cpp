@@ -1,0 +1,201 @@
+#include "playlist/playlist_file.h"
+
+#include "platform/error.h"
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lantavue {
+
+bool operator==(const PlaylistEntry& a, const PlaylistEntry& b) {
+  return a.Name == b.Name && a.Checked == b.Checked;
+}
+void PrintTo(const PlaylistEntry& e, std::ostream* out) {
+  *out << "{\"" << e.Name << "\", " << (e.Checked ? "checked" : "unchecked") << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlaylistFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "lantavue-playlist-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path() const { return (folder_ / "list.ini").string(); }
+
+  std::string withContent(const std::string& bytes) const {
+    std::ofstream(path(), std::ios::binary) << bytes;
+    return path();
+  }
+
+  std::string content() const {
+    std::ifstream in(path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(PlaylistFileTest, NewFileHoldsFolderCountAndListInThatOrder) {
+  const PlaylistContents contents{
+      "/home/me/pictures",
+      3,
+      {{"a.jpg", true}, {"~b.jpg", false}, {"+c.png", true}, {"%d.bmp", false}}};
+  WritePlaylist(path(), contents);
+  EXPECT_EQ(content(), "[PlaylistFolder]\r\n"
+                       "Folder=/home/me/pictures\r\n"
+                       "[PlayCount]\r\n"
+                       "Count=3\r\n"
+                       "[Playlist]\r\n"
+                       "a.jpg=1\r\n"
+                       "~b.jpg=0\r\n"
+                       "+c.png=1\r\n"
+                       "%d.bmp=0\r\n");
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, contents.Folder);
+  EXPECT_EQ(read.Position, 3);
+  EXPECT_EQ(read.Entries, contents.Entries);
+}
+
+TEST_F(PlaylistFileTest, MissingFileGivesDefaults) {
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, "");
+  EXPECT_EQ(read.Position, 0);
+  EXPECT_TRUE(read.Entries.empty());
+}
+
+TEST_F(PlaylistFileTest, SavingOverAFileMovesOnlyTheListToTheEnd) {
+  withContent("; mine\r\n"
+              "[Playlist]\r\n"
+              "old.jpg=1\r\n"
+              "[Extra]\r\n"
+              "hand=added\r\n"
+              "[PlayCount]\r\n"
+              "Count=1\r\n"
+              "Note=keep\r\n"
+              "[PlaylistFolder]\r\n"
+              "Folder=/old\r\n");
+  WritePlaylist(path(), {"/new", 5, {{"new.jpg", true}, {"other.jpg", false}}});
+  EXPECT_EQ(content(), "; mine\r\n"
+                       "[Extra]\r\n"
+                       "hand=added\r\n"
+                       "[PlayCount]\r\n"
+                       "Count=5\r\n"
+                       "Note=keep\r\n"
+                       "[PlaylistFolder]\r\n"
+                       "Folder=/new\r\n"
+                       "[Playlist]\r\n"
+                       "new.jpg=1\r\n"
+                       "other.jpg=0\r\n");
+}
+
+TEST_F(PlaylistFileTest, EmptyListLeavesNoListSection) {
+  WritePlaylist(path(), {"/f", 0, {{"a.jpg", true}}});
+  WritePlaylist(path(), {"/f", 0, {}});
+  EXPECT_EQ(content(), "[PlaylistFolder]\r\nFolder=/f\r\n[PlayCount]\r\nCount=0\r\n");
+  EXPECT_TRUE(ReadPlaylist(path()).Entries.empty());
+}
+
+TEST_F(PlaylistFileTest, NamesEqualButForCaseShareOneKey) {
+  WritePlaylist(path(), {"", 0, {{"Photo.jpg", false}, {"b.jpg", false}, {"PHOTO.JPG", true}}});
+  EXPECT_EQ(ReadPlaylist(path()).Entries,
+            (std::vector<PlaylistEntry>{{"Photo.jpg", true}, {"b.jpg", false}}));
+}
+
+TEST_F(PlaylistFileTest, CheckMarksAndCountFollowTheIntegerRule) {
+  withContent("[playcount]\n"
+              "count=-3\n"
+              "[PLAYLIST]\n"
+              "one=1\ntwo=2\nminus=-1\nhex=0x1\nzero=0\nempty=\nyes=yes\ntrue=true\n"
+              "[playlistfolder]\n"
+              "folder= /f \n");
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, "/f");
+  EXPECT_EQ(read.Position, -3);
+  EXPECT_EQ(read.Entries, (std::vector<PlaylistEntry>{{"one", true},
+                                                      {"two", true},
+                                                      {"minus", true},
+                                                      {"hex", true},
+                                                      {"zero", false},
+                                                      {"empty", false},
+                                                      {"yes", false},
+                                                      {"true", false}}));
+
+  for (const auto& [count, position] : {std::pair{"abc", 0}, {"12", 12}, {"$10", 16}, {"", 0}}) {
+    withContent(std::string("[PlayCount]\nCount=") + count + "\n");
+    EXPECT_EQ(ReadPlaylist(path()).Position, position) << count;
+  }
+}
+
+TEST_F(PlaylistFileTest, WindowsWrittenFileReadsAndWritesBackUnchanged) {
+  const std::string windowsFile = "[PlaylistFolder]\r\n"
+                                  "Folder=C:\\Bilder\\Sommer\r\n"
+                                  "[PlayCount]\r\n"
+                                  "Count=2\r\n"
+                                  "[Playlist]\r\n"
+                                  "\xC4pfel.jpg=1\r\n"
+                                  "m\xFC"
+                                  "de.png=0\r\n"
+                                  "~caf\xE9.bmp=1\r\n";
+  withContent(windowsFile);
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, "C:\\Bilder\\Sommer");
+  EXPECT_EQ(read.Position, 2);
+  EXPECT_EQ(read.Entries, (std::vector<PlaylistEntry>{
+                              {"Äpfel.jpg", true}, {"müde.png", false}, {"~café.bmp", true}}));
+  WritePlaylist(path(), read);
+  EXPECT_EQ(content(), windowsFile);
+}
+
+TEST_F(PlaylistFileTest, NamesNoKeyCanHoldRoundTripAndKeepTheFileWhole) {
+  const std::vector<PlaylistEntry> entries = {{"a=b.jpg", true},
+                                              {"line\nbreak.jpg", false},
+                                              {"cr\rname.jpg", true},
+                                              {"[bracket].jpg", false},
+                                              {";semi.jpg", true},
+                                              {"\"quoted\".jpg", false},
+                                              {" lead.jpg", true},
+                                              {"trail.jpg ", false},
+                                              {"\ttab.jpg", true},
+                                              {"\"", false},
+                                              {"", true},
+                                              {"%3D stays.jpg", false},
+                                              {"%\"=\r\n", true},
+                                              {"ünï=code.jpg", false},
+                                              {"plain.jpg", true}};
+  WritePlaylist(path(), {"/f", 7, entries});
+
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Entries, entries);
+  EXPECT_EQ(read.Folder, "/f");
+  EXPECT_EQ(read.Position, 7);
+  const IniFile ini(path());
+  EXPECT_EQ(ini.keys("Playlist").size(), entries.size());
+  EXPECT_EQ(ini.keys("PlaylistFolder"), std::vector<std::string>{"Folder"});
+}
+
+TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {
+  const std::string missing = (folder_ / "no" / "list.ini").string();
+  try {
+    WritePlaylist(missing, {"/f", 0, {{"a.jpg", true}}});
+    FAIL();
+  } catch (const LantavueError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + missing);
+  }
+}
+
+} // namespace
+} // namespace lantavue

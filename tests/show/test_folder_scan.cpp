@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class FolderScan : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("lantavue-scan-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("lantavue-scan-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
   }

@@ -13,8 +13,8 @@ TEST(Stepping, NextAndPreviousWrapAtBothEnds) {
     std::int32_t current, count, next, previous;
   };
   const Case cases[] = {
-      {4, 5, 0, 3},   // past the last entry back to the first
-      {0, 5, 1, 4},   // below the first to the last
+      {4, 5, 0, 3}, // past the last entry back to the first
+      {0, 5, 1, 4}, // below the first to the last
       {2, 5, 3, 1},
       {0, 1, 0, 0},   // a single entry stays put
       {0, 0, 0, -1},  // an empty list: Next gives 0, Previous one less

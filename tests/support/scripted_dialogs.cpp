@@ -33,9 +33,13 @@ std::optional<QString> ScriptedDialogs::saveFileName(QWidget*, const FileDialogR
   return nextAnswer<std::optional<QString>>(saveFiles, "save dialog", std::nullopt);
 }
 
-void ScriptedDialogs::showMessage(QWidget*, const QString& text) { messages << text; }
+void ScriptedDialogs::showMessage(QWidget*, const QString& text) {
+  messages << text;
+}
 
-void ScriptedDialogs::showError(QWidget*, const QString& text) { errors << text; }
+void ScriptedDialogs::showError(QWidget*, const QString& text) {
+  errors << text;
+}
 
 Answer ScriptedDialogs::confirm(QWidget*, const QString& text, QPoint topLeft) {
   confirmations << text;

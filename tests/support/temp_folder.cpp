@@ -7,7 +7,9 @@
 
 namespace lantavue::test {
 
-TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+TempFolder::TempFolder() {
+  EXPECT_TRUE(dir_.isValid());
+}
 
 QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
   const QString path = file(name);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "support/scripted_dialogs.h"
 #include "support/qt_printers.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lantavue {
+
+// An INI file read and written the way Windows' private-profile functions treat it:
+// section and key names match without regard to ASCII case and the first occurrence
+// counts; a written key replaces its line where it stands or follows the last key of
+// its section; a new section goes at the end of the file. Every line the program does
+// not write keeps its bytes, so hand edits and unknown entries survive a save.
+//
+// Text passed in and handed out is UTF-8. A file that is not valid UTF-8 is taken as
+// Windows-1252; new text goes into it in that code page while it can, and otherwise
+// the whole file is converted to UTF-8 so one file never mixes encodings.
+//
+// An IniFile serves one read, change and save: text it replaces or erases is only
+// released with the object.
+class IniFile {
+public:
+  // Reads the file at once; a missing or unreadable file reads as empty.
+  explicit IniFile(std::string path);
+
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+  IniFile(IniFile&&) = default;
+  IniFile& operator=(IniFile&&) = default;
+
+  const std::string& path() const { return path_; }
+
+  // The value trimmed of blanks, a surrounding pair of double quotes removed.
+  std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  std::string readString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+  // The value by the integer rule of int_text.h; the fallback when missing or no number.
+  std::int32_t readInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+  // Nonzero is true; the fallback when missing or no number.
+  bool readBool(std::string_view section, std::string_view key, bool fallback) const;
+  // The section's key names in file order, each once.
+  std::vector<std::string> keys(std::string_view section) const;
+
+  // Section names may not be empty, have surrounding blanks or hold ']', CR or LF; key
+  // names may not be empty, have surrounding blanks, begin with '[' or ';' or hold '=',
+  // CR or LF (std::invalid_argument: callers encode such names). A value with surrounding
+  // blanks or quotes is written quoted so it reads back as given; a value holding CR or
+  // LF cannot be stored and throws LantavueError("Unable to write to <path>").
+  void writeString(std::string_view section, std::string_view key, std::string_view value);
+  // Decimal, '-' when negative.
+  void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+  // "1" or "0".
+  void writeBool(std::string_view section, std::string_view key, bool value);
+  // Removes the header and the key lines of every occurrence of the section; its
+  // comments and other lines stay.
+  void eraseSection(std::string_view section);
+
+  // Writes the whole file atomically; throws LantavueError("Unable to write to <path>").
+  void save() const;
+
+private:
+  enum class Encoding : std::uint8_t { Utf8, Windows1252 };
+  enum class LineKind : std::uint8_t { Other, Header, Key };
+  static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
+
+  // One line's bytes as in the file, its terminator included, linked in file order.
+  // Lines point into text that never moves: the file as read, or text added since.
+  struct Line {
+    std::string_view bytes;
+    LineKind kind;
+    std::uint32_t previous = kNoLine;
+    std::uint32_t next = kNoLine;
+  };
+  using Lines = std::vector<Line>;
+
+  // The key lines of one section by name, ignoring ASCII case, looked up as the file's
+  // own bytes. Open addressing over 32-bit hashes keeps a long list to a few bytes per
+  // key with no allocation per key, and growing never hashes a name again.
+  class KeyIndex {
+  public:
+    std::uint32_t find(std::string_view name, const Lines& lines) const; // kNoLine if absent
+    // False, and nothing added, when the name is there already.
+    bool insert(std::string_view name, std::uint32_t line, const Lines& lines);
+
+  private:
+    struct Slot {
+      std::uint32_t hash = 0;
+      std::uint32_t line = kNoLine;
+    };
+    std::size_t slotOf(std::uint32_t hash, std::string_view name, const Lines& lines) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+  };
+
+  struct Section {
+    std::vector<std::uint32_t> headers; // every occurrence; the first is the one that counts
+    std::uint32_t last = kNoLine;       // a new key goes after it: the last key line or header
+    std::vector<std::uint32_t> keys;    // the first occurrence's counted key lines, in order
+    KeyIndex index;
+  };
+
+  void parse(std::string_view content);
+  std::string decode(std::string_view bytes) const;
+  std::string encode(std::string_view text) const;
+  std::string_view store(std::string_view text);
+  std::string_view storeKeyLine(std::string_view name, std::string_view value,
+                                std::string_view terminator);
+  void convertToUtf8();
+  std::uint32_t insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind);
+  void unlink(std::uint32_t line);
+  const Section* findSection(std::string_view section) const;
+  std::uint32_t findKey(const Section& section, std::string_view key) const;
+
+  std::string path_;
+  bool bom_ = false;
+  Encoding encoding_ = Encoding::Utf8;
+  // The file as read, then blocks of the text written since. A deque never moves its
+  // strings and a block is only appended to within its capacity, so bytes never move.
+  std::deque<std::string> texts_;
+  Lines lines_; // erased lines stay, unlinked
+  std::uint32_t first_ = kNoLine;
+  std::uint32_t last_ = kNoLine;
+  std::unordered_map<std::string, Section> sections_; // folded UTF-8 name -> section
+};
+
+} // namespace lantavue
