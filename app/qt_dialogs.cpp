@@ -31,7 +31,8 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
 } // namespace
 
 std::optional<QString> QtDialogs::browseForFolder(QWidget* owner, const QString& title) {
-  QFileDialog dialog(owner, title, QDir::rootPath());
+  // Opens at the top of the user's own files, not at the previous folder.
+  QFileDialog dialog(owner, title, QDir::homePath());
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
