@@ -59,6 +59,8 @@ void PictureListModel::setAllChecked(bool checked) {
 
 namespace {
 
+constexpr int kItemHeight = 14;
+
 // Paints rows marked bad as a plain red bar, check box and text alike.
 class RedRowDelegate : public QStyledItemDelegate {
 public:
@@ -71,6 +73,10 @@ public:
       return;
     }
     QStyledItemDelegate::paint(painter, option, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
   }
 
 private:
