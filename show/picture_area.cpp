@@ -3,9 +3,33 @@
 #include "show/display_image.h"
 #include "show/fit.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace lantavue {
+
+namespace {
+
+// The largest size the area could ever take: the biggest screen, in device pixels.
+QSize largestScreen() {
+  QSize largest;
+  for (const QScreen* screen : QGuiApplication::screens())
+    largest = largest.expandedTo(screen->geometry().size() * screen->devicePixelRatio());
+  return largest;
+}
+
+// A photograph is usually far larger than any screen. Drawing it needs no more pixels
+// than the screen has, so the display copy is reduced once, here; later rescaling for
+// each area size then starts from a screen-sized picture, not from tens of megapixels.
+QImage reducedToScreen(QImage image) {
+  const QSize screen = largestScreen();
+  if (screen.isEmpty() || (image.width() <= screen.width() && image.height() <= screen.height()))
+    return image;
+  return image.scaled(screen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
 
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -13,7 +37,7 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
 
 void PictureArea::setBitmap(Bitmap bitmap) {
   bitmap_ = std::move(bitmap);
-  display_ = toDisplayImage(bitmap_);
+  display_ = reducedToScreen(toDisplayImage(bitmap_));
   scaled_ = QImage();
   update();
 }

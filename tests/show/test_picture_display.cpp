@@ -235,5 +235,23 @@ TEST_F(ShowImageTest, PaintingFitsThePictureByTheDrawingRule) {
   EXPECT_EQ(drawn.pixelColor(100, 150), QColor(0, 255, 0));
 }
 
+TEST_F(ShowImageTest, PicturesLargerThanTheScreenAreDrawnWhole) {
+  // Left half red, right half green, wider than any screen the tests run on.
+  Bitmap wide(6000, 100, PixelFormat::Bgr24);
+  for (int y = 0; y < wide.height(); ++y)
+    for (int x = 0; x < wide.width(); ++x) {
+      std::uint8_t* p = wide.row(y) + 3 * x;
+      p[0] = 0;
+      p[1] = x < 3000 ? 0 : 255;
+      p[2] = x < 3000 ? 255 : 0;
+    }
+  form->Image1->resize(400, 300);
+  form->Image1->setBitmap(std::move(wide));
+  EXPECT_EQ(form->Image1->pictureRect(), QRect(0, 147, 400, 6));
+  const QImage drawn = form->Image1->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(20, 149), QColor(255, 0, 0));
+  EXPECT_EQ(drawn.pixelColor(380, 149), QColor(0, 255, 0));
+}
+
 } // namespace
 } // namespace lantavue::test
