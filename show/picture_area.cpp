@@ -19,16 +19,6 @@ QSize largestScreen() {
   return largest;
 }
 
-// A photograph is usually far larger than any screen. Drawing it needs no more pixels
-// than the screen has, so the display copy is reduced once, here; later rescaling for
-// each area size then starts from a screen-sized picture, not from tens of megapixels.
-QImage reducedToScreen(QImage image) {
-  const QSize screen = largestScreen();
-  if (screen.isEmpty() || (image.width() <= screen.width() && image.height() <= screen.height()))
-    return image;
-  return image.scaled(screen, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
 
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
@@ -37,7 +27,7 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
 
 void PictureArea::setBitmap(Bitmap bitmap) {
   bitmap_ = std::move(bitmap);
-  display_ = reducedToScreen(toDisplayImage(bitmap_));
+  display_ = toDisplayImage(bitmap_, largestScreen());
   scaled_ = QImage();
   update();
 }

@@ -1,4 +1,5 @@
 #include "platform/bitmap.h"
+#include "show/display_image.h"
 #include "show/picture_area.h"
 #include "show/picture_list.h"
 #include "support/window_fixture.h"
@@ -251,6 +252,31 @@ TEST_F(ShowImageTest, PicturesLargerThanTheScreenAreDrawnWhole) {
   const QImage drawn = form->Image1->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(20, 149), QColor(255, 0, 0));
   EXPECT_EQ(drawn.pixelColor(380, 149), QColor(0, 255, 0));
+}
+
+TEST(DisplayImage, KeepsSmallPicturesAndAveragesBlocksOfLargeOnes) {
+  Bitmap indexed(3, 2, PixelFormat::Indexed4);
+  indexed.palette() = {paletteColour(10, 20, 30), paletteColour(200, 100, 0)};
+  indexed.row(0)[0] = 0x01;
+  indexed.row(0)[1] = 0x00;
+  indexed.row(1)[0] = 0x10;
+  indexed.row(1)[1] = 0x10;
+  const QImage same = toDisplayImage(indexed, QSize(100, 100));
+  ASSERT_EQ(same.size(), QSize(3, 2));
+  EXPECT_EQ(same.pixel(0, 0), qRgb(10, 20, 30));
+  EXPECT_EQ(same.pixel(1, 0), qRgb(200, 100, 0));
+  EXPECT_EQ(same.pixel(2, 1), qRgb(200, 100, 0));
+
+  // Four pixels per display pixel: each 2 x 2 block averaged.
+  Bitmap photo(4, 2, PixelFormat::Bgrx32);
+  const std::uint8_t values[2][4] = {{0, 100, 10, 10}, {200, 100, 30, 50}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      std::fill_n(photo.row(y) + 4 * x, 4, values[y][x]);
+  const QImage reduced = toDisplayImage(photo, QSize(2, 1));
+  ASSERT_EQ(reduced.size(), QSize(2, 1));
+  EXPECT_EQ(reduced.pixel(0, 0), qRgb(100, 100, 100));
+  EXPECT_EQ(reduced.pixel(1, 0), qRgb(25, 25, 25));
 }
 
 } // namespace
