@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
-  googletest libgtest-dev
+  googletest libgtest-dev libbenchmark-dev
 )
 
 missing=()

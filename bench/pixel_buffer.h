@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace lantavue::bench {
+
+// How a reference takes memory for its output. HugePages does what Bitmap does for large
+// pictures, so comparing against it measures the work alone; Plain (malloc) shows what the huge
+// pages are worth.
+enum class Allocation { HugePages, Plain };
+
+struct FreeBuffer {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<std::uint8_t[], FreeBuffer>;
+
+// Fresh, untouched memory, as a decoder or a turn gets it for each new picture.
+Buffer allocateBuffer(std::size_t bytes, Allocation allocation);
+
+} // namespace lantavue::bench

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lantavue::bench {
+
+// Lines of the summary printed after the run, registered at start-up like BENCHMARK():
+//   const bool kCompared = compareWith("BM_A", "BM_B", 1.2);
+// Names are benchmark names without the /real_time, /iterations: and similar suffixes.
+// Times are real time per iteration.
+
+// The subject's time against the reference's; with a limit, the ratio it should stay within.
+bool compareWith(std::string subject, std::string reference, std::optional<double> limit = {});
+// The subject's time against the seconds it should stay within.
+bool limitTime(std::string subject, double seconds);
+
+// The console table as usual, while keeping each benchmark's time for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+  using ConsoleReporter::ConsoleReporter;
+  void ReportRuns(const std::vector<Run>& runs) override;
+  // One line for each registered comparison whose benchmarks ran.
+  void printSummary(std::ostream& out) const;
+
+private:
+  struct Total {
+    double seconds = 0;
+    double iterations = 0;
+  };
+  std::optional<double> secondsPerIteration(const std::string& name) const;
+
+  std::map<std::string, Total> totals_;
+};
+
+} // namespace lantavue::bench
