@@ -3,6 +3,7 @@
 #include "app/qt_dialogs.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -15,6 +16,9 @@ int main(int argc, char* argv[]) {
       QString::fromStdString(lantavue::besideProgram(program, ".chm")),
   };
   lantavue::TForm1 form(files, std::make_unique<lantavue::QtDialogs>());
+  // The window opens centred on the desktop.
+  if (const QScreen* screen = form.screen())
+    form.move(screen->availableGeometry().center() - form.frameGeometry().center() + form.pos());
   form.show();
   return QApplication::exec();
 }
