@@ -408,15 +408,22 @@ void IniFile::eraseSection(std::string_view section) {
 }
 
 void IniFile::save() const {
-  std::size_t size = bom_ ? kBom.size() : 0;
+  std::size_t size = kBom.size();
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     size += lines_[line].bytes.size();
   std::string bytes;
   bytes.reserve(size);
-  if (bom_)
-    bytes += kBom;
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     bytes += lines_[line].bytes;
+  // Windows-1252 text whose bytes all happen to form UTF-8 (once the bytes that did not are
+  // replaced or erased) would read back as other characters; it is saved as UTF-8 instead.
+  if (encoding_ == Encoding::Windows1252 && isValidUtf8(bytes) &&
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }))
+    bytes = windows1252ToUtf8(bytes);
+  // A line that begins with the mark's bytes, and starts the file once the lines before it
+  // are erased, would lose them to reading as the mark; a mark ahead of it keeps them.
+  if (bom_ || bytes.starts_with(kBom))
+    bytes.insert(0, kBom);
   writeFileAtomically(path_, bytes);
 }
 

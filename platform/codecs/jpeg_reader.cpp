@@ -83,6 +83,20 @@ bool readHeader(Decompressor& d, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Huffman coding spends at least a bit on every 8x8 block of every component, so the file's size
+// bounds the blocks it can hold. A picture claiming more is cut short, or arithmetic coded with
+// next to no detail, and decoding it would take time out of all proportion to the file; a small
+// one costs little either way and is always tried.
+constexpr std::uint64_t kBlocksAlwaysTried = 1 << 16;
+
+bool hasDataForSize(const jpeg_decompress_struct& cinfo, std::size_t fileSize) {
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i)
+    blocks +=
+        std::uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+  return blocks <= std::max<std::uint64_t>(kBlocksAlwaysTried, std::uint64_t{fileSize} * 8);
+}
+
 // Picks what libjpeg should hand out and the bitmap format that holds it.
 PixelFormat chooseOutput(jpeg_decompress_struct& cinfo) {
   switch (cinfo.jpeg_color_space) {
@@ -158,6 +172,8 @@ Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
   const PixelFormat format = chooseOutput(d.cinfo);
   // Sized before libjpeg takes any buffers, so an absurd claimed size costs nothing.
   Bitmap::checkSize(d.cinfo.image_width, d.cinfo.image_height);
+  if (!hasDataForSize(d.cinfo, bytes.size()))
+    throw LantavueError("Cannot read JPEG picture: Picture data stops early");
   Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.image_width),
                 static_cast<std::int32_t>(d.cinfo.image_height), format);
   if (format == PixelFormat::Indexed8)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -148,6 +149,53 @@ TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
       ADD_FAILURE() << file << " decoded";
     } catch (const LantavueError& e) {
       EXPECT_STREQ(e.what(), "Picture is too large") << file;
+    }
+  }
+}
+
+// A solid grey picture, Huffman coded with tables fitted to it: two bits a block, about as
+// little as that coding can spend.
+std::vector<std::uint8_t> solidGrey(JDIMENSION width, JDIMENSION height) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  cinfo.optimize_coding = TRUE;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(width, 0x80);
+  JSAMPROW rows[] = {row.data()};
+  while (cinfo.next_scanline < height)
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  jpeg_finish_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(out);
+  return bytes;
+}
+
+// A picture of more 8x8 blocks than its file has bits cannot be Huffman coded: it is refused
+// rather than painted from nothing for seconds, while the sparest real coding still decodes.
+TEST(JpegReader, SizeTheDataCannotHoldIsRefused) {
+  EXPECT_EQ(decodeJpeg(solidGrey(4096, 2048)).width(), 4096);
+  for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg"}) {
+    std::vector<std::uint8_t> bytes = fixture(file);
+    const std::size_t at = frameSizeOffset(bytes);
+    // 16384 x 16384, a size a bitmap may take
+    bytes[at] = bytes[at + 2] = 0x40;
+    bytes[at + 1] = bytes[at + 3] = 0x00;
+    try {
+      decodeJpeg(bytes);
+      ADD_FAILURE() << file << " decoded";
+    } catch (const LantavueError& e) {
+      EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Picture data stops early") << file;
     }
   }
 }

@@ -280,6 +280,24 @@ TEST_F(IniFileTest, Windows1252FileBecomesUtf8WhenNewTextNeedsIt) {
   EXPECT_EQ(IniFile(ini.path()).value("S", "café"), "2");
 }
 
+TEST_F(IniFileTest, Windows1252FileThatWouldReadAsUtf8IsSavedAsUtf8) {
+  // With its only non-UTF-8 byte replaced, "Ã©" in Windows-1252 is C3 A9: "é" in UTF-8.
+  IniFile ini(withContent("[S]\r\nk=\xE9\r\n"));
+  ini.writeString("S", "k", "Ã©");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[S]\r\nk=Ã©\r\n");
+  EXPECT_EQ(IniFile(ini.path()).value("S", "k"), "Ã©");
+}
+
+TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
+  // Once [Gone] is erased the line would read as a mark and a header ahead of the real [S].
+  IniFile ini(withContent("[Gone]\n\xEF\xBB\xBF[S]\n[S]\nk=1\n"));
+  ini.eraseSection("Gone");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n[S]\nk=1\n");
+  EXPECT_EQ(IniFile(ini.path()).value("S", "k"), "1");
+}
+
 TEST_F(IniFileTest, DamagedInputReadsWithoutHarmAndSavesUnchanged) {
   std::string binary;
   for (int i = 0; i < 4096; ++i)

@@ -1,0 +1,117 @@
+// Reads arbitrary bytes as a playlist file, then writes a playlist of arbitrary names over
+// them and checks that it reads back as written: same folder and position, and the entries
+// in order, names that differ only in ASCII case sharing the first one's place and spelling
+// and the last one's check mark.
+#include "platform/error.h"
+#include "platform/text_encoding.h"
+#include "playlist/playlist_file.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace lantavue;
+
+// A folder of each input's own, gone when the input is done (libFuzzer may end the process
+// without exit handlers). Run with TMPDIR=/dev/shm so the saves' flushes to disk cost nothing.
+struct ScratchFolder {
+  ScratchFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp ? tmp : "/tmp") + "/lantavue-fuzz-ini-XXXXXX";
+    if (!::mkdtemp(path.data()))
+      std::abort();
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string path;
+};
+
+// Text handed to the playlist is UTF-8; other bytes are taken as Windows-1252 to make it so.
+std::string asUtf8(std::string text) {
+  return isValidUtf8(text) ? text : windows1252ToUtf8(text);
+}
+
+bool sameFolded(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+std::vector<PlaylistEntry> collapsed(const std::vector<PlaylistEntry>& entries) {
+  std::vector<PlaylistEntry> out;
+  for (const PlaylistEntry& entry : entries) {
+    auto same = std::find_if(out.begin(), out.end(), [&](const PlaylistEntry& e) {
+      return sameFolded(e.Name, entry.Name);
+    });
+    if (same == out.end())
+      out.push_back(entry);
+    else
+      same->Checked = entry.Checked;
+  }
+  return out;
+}
+
+[[noreturn]] void mismatch(const char* what, const std::string& wrote, const std::string& read) {
+  std::fprintf(stderr, "%s differs: wrote \"%s\", read \"%s\"\n", what, wrote.c_str(),
+               read.c_str());
+  std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string bytes = input.ConsumeRandomLengthString();
+  PlaylistContents contents;
+  contents.Folder = asUtf8(input.ConsumeRandomLengthString());
+  contents.Position = input.ConsumeIntegral<std::int32_t>();
+  while (input.remaining_bytes() > 0) {
+    std::string name = asUtf8(input.ConsumeRandomLengthString());
+    contents.Entries.push_back({std::move(name), input.ConsumeBool()});
+  }
+
+  const ScratchFolder folder;
+  const std::string path = folder.path + "/list.ini";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  ReadPlaylist(path);
+
+  // A folder holding a line break cannot be stored and must be refused.
+  const bool storable = contents.Folder.find_first_of("\r\n") == std::string::npos;
+  try {
+    WritePlaylist(path, contents);
+  } catch (const LantavueError&) {
+    if (storable)
+      std::abort();
+    return 0;
+  }
+  if (!storable)
+    std::abort();
+
+  const PlaylistContents read = ReadPlaylist(path);
+  if (read.Folder != contents.Folder)
+    mismatch("Folder", contents.Folder, read.Folder);
+  if (read.Position != contents.Position)
+    mismatch("Position", std::to_string(contents.Position), std::to_string(read.Position));
+  const std::vector<PlaylistEntry> expected = collapsed(contents.Entries);
+  if (read.Entries.size() != expected.size())
+    mismatch("Entry count", std::to_string(expected.size()), std::to_string(read.Entries.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (read.Entries[i].Name != expected[i].Name)
+      mismatch("Name", expected[i].Name, read.Entries[i].Name);
+    if (read.Entries[i].Checked != expected[i].Checked)
+      mismatch(("Check mark of " + expected[i].Name).c_str(), expected[i].Checked ? "1" : "0",
+               read.Entries[i].Checked ? "1" : "0");
+  }
+  return 0;
+}

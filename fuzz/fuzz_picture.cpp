@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to one picture reader, chosen by LANTAVUE_FUZZ_KIND. A reader must
+// either decode or throw LantavueError; anything else, or a sanitizer report, is a fault.
+#include "platform/codecs/picture_file.h"
+#include "platform/error.h"
+
+#include <cstdlib>
+#include <vector>
+
+#ifdef LANTAVUE_FUZZ_PNG_CRCS
+#include <zlib.h>
+
+namespace {
+
+// libpng refuses a chunk whose CRC does not match, so nearly every mutation would stop there;
+// each whole chunk gets its CRC recomputed so the fuzzer reaches the decoding behind it.
+void fixChunkCrcs(std::vector<std::uint8_t>& bytes) {
+  for (std::size_t pos = 8; pos + 12 <= bytes.size();) {
+    const std::uint32_t length = std::uint32_t{bytes[pos]} << 24 | bytes[pos + 1] << 16 |
+                                 bytes[pos + 2] << 8 | bytes[pos + 3];
+    if (length > bytes.size() - pos - 12)
+      return;
+    const uLong crc = crc32(crc32(0, nullptr, 0), &bytes[pos + 4], length + 4);
+    for (int i = 0; i < 4; ++i)
+      bytes[pos + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    pos += 12 + std::size_t{length};
+  }
+}
+
+} // namespace
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lantavue;
+  std::vector<std::uint8_t> bytes(data, data + size);
+#ifdef LANTAVUE_FUZZ_PNG_CRCS
+  fixChunkCrcs(bytes);
+#endif
+  try {
+    const Bitmap bitmap = decodePicture(bytes, PictureKind::LANTAVUE_FUZZ_KIND);
+    // A decoded picture has pixels; an empty one should have been refused.
+    if (bitmap.isEmpty() ||
+        bitmap.stride() * 8 < std::size_t(bitmap.width()) * bitmap.bitsPerPixel())
+      std::abort();
+  } catch (const LantavueError&) {
+  }
+  return 0;
+}
