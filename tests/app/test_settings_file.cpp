@@ -1,13 +1,11 @@
 #include "app/settings_file.h"
 
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 
 namespace lantavue {
 
@@ -24,8 +22,6 @@ void PrintTo(const SettingsValues& v, std::ostream* out) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kDefaultFile = "[Lantavue]\r\n"
                                      "Interval=5\r\n"
                                      "Folder=\r\n"
@@ -37,32 +33,17 @@ constexpr const char* kDefaultFile = "[Lantavue]\r\n"
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lantavue-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path() const { return (folder_ / "lantavue.ini").string(); }
-
+  std::string path() const { return folder_.file("lantavue.ini"); }
   std::string withContent(const std::string& bytes) const {
-    std::ofstream(path(), std::ios::binary) << bytes;
-    return path();
+    return folder_.write("lantavue.ini", bytes);
   }
-
-  std::string content() const {
-    std::ifstream in(path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string content() const { return test::readBytes(path()); }
 
   SettingsValues readKey(const std::string& key, const std::string& value) const {
     return readSettings(withContent("[Lantavue]\r\n" + key + "=" + value + "\r\n")).values;
   }
 
-  fs::path folder_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(SettingsFileTest, DefaultsWriteTheExpectedFile) {
@@ -188,7 +169,7 @@ TEST_F(SettingsFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(content(), kDefaultFile);
 
-  const std::string missing = (folder_ / "gone" / "lantavue.ini").string();
+  const std::string missing = folder_.file("gone/lantavue.ini");
   try {
     writeSettings(missing, SettingsValues{});
     FAIL();

@@ -1,24 +1,19 @@
 #include "platform/codecs/gif_reader.h"
 
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace lantavue {
 namespace {
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(LANTAVUE_FIXTURES_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFixture;
 
 // The fixtures' colour tables and patterns (tests/fixtures/make_fixtures.sh).
 PaletteColour globalEntry(unsigned i) {
@@ -69,18 +64,18 @@ void expectPicture(const GoodCase& c) {
 
 TEST(GifReader, DecodesTheFirstFrameOntoTheScreen) {
   const std::vector<GoodCase> cases = {
-      {"global table", fixture("gif/global.gif"), 11, 7, globalEntry, 8,
+      {"global table", readFixture("gif/global.gif"), 11, 7, globalEntry, 8,
        [](int x, int y) { return (x + 2 * y) % 8; }},
-      {"local table over a global one", fixture("gif/local.gif"), 9, 6, localEntry, 16,
+      {"local table over a global one", readFixture("gif/local.gif"), 9, 6, localEntry, 16,
        [](int x, int y) { return (2 * x + y) % 16; }},
-      {"interlaced", fixture("gif/interlaced.gif"), 10, 13, globalEntry, 16,
+      {"interlaced", readFixture("gif/interlaced.gif"), 10, 13, globalEntry, 16,
        [](int x, int y) { return (x + 5 * y) % 16; }},
-      {"first of three frames", fixture("gif/multiframe.gif"), 8, 8, globalEntry, 8,
+      {"first of three frames", readFixture("gif/multiframe.gif"), 8, 8, globalEntry, 8,
        [](int x, int y) { return (x + y) % 8; }},
-      {"frame at an offset over the background", fixture("gif/offset.gif"), 12, 10, globalEntry, 8,
-       offsetFrame(4, 3)},
+      {"frame at an offset over the background", readFixture("gif/offset.gif"), 12, 10, globalEntry,
+       8, offsetFrame(4, 3)},
       // Index 2 is marked transparent and still shows its colour.
-      {"transparent index", fixture("gif/transparent.gif"), 6, 4, globalEntry, 8,
+      {"transparent index", readFixture("gif/transparent.gif"), 6, 4, globalEntry, 8,
        [](int x, int y) { return (x + y) % 8; }},
   };
   for (const GoodCase& c : cases)
@@ -90,13 +85,13 @@ TEST(GifReader, DecodesTheFirstFrameOntoTheScreen) {
 // Patched copies of the fixtures. Screen: width at 6, height at 8, background index at 11;
 // offset.gif's image descriptor follows its 8-entry table at 37 (left at 38, top at 40).
 TEST(GifReader, HandlesOddScreens) {
-  std::vector<std::uint8_t> noScreen = fixture("gif/global.gif");
+  std::vector<std::uint8_t> noScreen = readFixture("gif/global.gif");
   std::fill(noScreen.begin() + 6, noScreen.begin() + 10, 0);
 
-  std::vector<std::uint8_t> backgroundOutOfTable = fixture("gif/offset.gif");
+  std::vector<std::uint8_t> backgroundOutOfTable = readFixture("gif/offset.gif");
   backgroundOutOfTable[11] = 200;
 
-  std::vector<std::uint8_t> frameOverTheEdge = fixture("gif/offset.gif");
+  std::vector<std::uint8_t> frameOverTheEdge = readFixture("gif/offset.gif");
   ASSERT_EQ(frameOverTheEdge[37], 0x2C);
   frameOverTheEdge[38] = 9;
   frameOverTheEdge[40] = 7;
@@ -124,7 +119,7 @@ void expectRefused(const std::vector<std::uint8_t>& bytes, const char* what,
 }
 
 TEST(GifReader, RefusesFilesWithoutAPictureOrColours) {
-  const std::vector<std::uint8_t> good = fixture("gif/global.gif");
+  const std::vector<std::uint8_t> good = readFixture("gif/global.gif");
 
   // The screen and its table, then the trailer at once.
   std::vector<std::uint8_t> noImage(good.begin(), good.begin() + 37);
@@ -149,15 +144,15 @@ TEST(GifReader, RefusesFilesWithoutAPictureOrColours) {
   expectRefused(hugeFrame, "60000 x 60000 frame", "Picture is too large");
 
   expectRefused({}, "empty file");
-  expectRefused(fixture("png/rgb_8.png"), "PNG");
-  expectRefused(fixture("jpeg/colour.jpg"), "JPEG");
+  expectRefused(readFixture("png/rgb_8.png"), "PNG");
+  expectRefused(readFixture("jpeg/colour.jpg"), "JPEG");
 }
 
 // The first frame ends just before the trailer byte, the last in these single-frame files;
 // nothing after the frame is read, so only a cut into the frame or before it is an error.
 TEST(GifReader, CutShortFilesAreRefusedUntilTheFirstFrameIsWhole) {
   for (const char* file : {"gif/global.gif", "gif/interlaced.gif", "gif/local.gif"}) {
-    const std::vector<std::uint8_t> bytes = fixture(file);
+    const std::vector<std::uint8_t> bytes = readFixture(file);
     ASSERT_EQ(bytes.back(), 0x3B);
     for (std::size_t length = 0; length + 1 < bytes.size(); ++length)
       EXPECT_THROW(decodeGif(std::span(bytes).first(length)), LantavueError)
@@ -172,7 +167,7 @@ TEST(GifReader, CutShortFilesAreRefusedUntilTheFirstFrameIsWhole) {
 // back with an error or a picture.
 TEST(GifReader, FlippedBytesGiveAnErrorOrAPicture) {
   for (const char* file : {"gif/global.gif", "gif/interlaced.gif", "gif/multiframe.gif"}) {
-    const std::vector<std::uint8_t> good = fixture(file);
+    const std::vector<std::uint8_t> good = readFixture(file);
     for (std::size_t at = 0; at < good.size(); ++at) {
       std::vector<std::uint8_t> bytes = good;
       bytes[at] ^= 0xFF;

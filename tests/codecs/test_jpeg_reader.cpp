@@ -1,13 +1,12 @@
 #include "platform/codecs/jpeg_reader.h"
 
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,7 @@
 namespace lantavue {
 namespace {
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(LANTAVUE_FIXTURES_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFixture;
 
 using Rgb = std::array<int, 3>;
 using Quadrants = std::array<Rgb, 4>;
@@ -62,7 +57,7 @@ TEST(JpegReader, DecodesEveryColourLayoutAndCoding) {
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.file);
-    const Bitmap bitmap = decodeJpeg(fixture(c.file));
+    const Bitmap bitmap = decodeJpeg(readFixture(c.file));
     ASSERT_EQ(bitmap.width(), c.width);
     ASSERT_EQ(bitmap.height(), c.height);
     ASSERT_EQ(bitmap.format(), c.format);
@@ -79,7 +74,7 @@ TEST(JpegReader, DecodesEveryColourLayoutAndCoding) {
 }
 
 TEST(JpegReader, GreyPictureHasTheGreyPalette) {
-  const Bitmap bitmap = decodeJpeg(fixture("jpeg/grey.jpg"));
+  const Bitmap bitmap = decodeJpeg(readFixture("jpeg/grey.jpg"));
   ASSERT_EQ(bitmap.palette().size(), 256u);
   for (unsigned i = 0; i < 256; ++i)
     EXPECT_EQ(bitmap.palette()[i], i << 16 | i << 8 | i) << i;
@@ -108,7 +103,7 @@ std::vector<std::uint8_t> bareDecode(const std::vector<std::uint8_t>& bytes) {
 TEST(JpegReader, PixelsMatchLibjpegsOwnDecode) {
   for (const char* file :
        {"jpeg/texture.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg", "jpeg/grey.jpg"}) {
-    const std::vector<std::uint8_t> bytes = fixture(file);
+    const std::vector<std::uint8_t> bytes = readFixture(file);
     const std::vector<std::uint8_t> expected = bareDecode(bytes);
     const Bitmap bitmap = decodeJpeg(bytes);
     std::vector<std::uint8_t> got = toRgb888(bitmap);
@@ -139,7 +134,7 @@ std::size_t frameSizeOffset(const std::vector<std::uint8_t>& bytes) {
 
 TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
   for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/cmyk_adobe.jpg"}) {
-    std::vector<std::uint8_t> bytes = fixture(file);
+    std::vector<std::uint8_t> bytes = readFixture(file);
     const std::size_t at = frameSizeOffset(bytes);
     // 60000 x 60000
     bytes[at] = bytes[at + 2] = 0xEA;
@@ -186,7 +181,7 @@ std::vector<std::uint8_t> solidGrey(JDIMENSION width, JDIMENSION height) {
 TEST(JpegReader, SizeTheDataCannotHoldIsRefused) {
   EXPECT_EQ(decodeJpeg(solidGrey(4096, 2048)).width(), 4096);
   for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg"}) {
-    std::vector<std::uint8_t> bytes = fixture(file);
+    std::vector<std::uint8_t> bytes = readFixture(file);
     const std::size_t at = frameSizeOffset(bytes);
     // 16384 x 16384, a size a bitmap may take
     bytes[at] = bytes[at + 2] = 0x40;
@@ -203,7 +198,7 @@ TEST(JpegReader, SizeTheDataCannotHoldIsRefused) {
 // The progressive fixture with its last scan repeated: libjpeg takes each repeat as one more
 // refinement of the picture, so without a limit a small file can cost a pass per repeat.
 std::vector<std::uint8_t> withRepeatedLastScan(int repeats) {
-  const std::vector<std::uint8_t> bytes = fixture("jpeg/progressive.jpg");
+  const std::vector<std::uint8_t> bytes = readFixture("jpeg/progressive.jpg");
   std::size_t lastScan = bytes.size() - 2;
   while (lastScan > 0 && !(bytes[lastScan] == 0xFF && bytes[lastScan + 1] == 0xDA))
     --lastScan;
@@ -226,7 +221,7 @@ TEST(JpegReader, EndlessScansAreRefused) {
 
 TEST(JpegReader, EveryCutShortFileIsRefused) {
   for (const char* file : {"jpeg/texture.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg"}) {
-    const std::vector<std::uint8_t> bytes = fixture(file);
+    const std::vector<std::uint8_t> bytes = readFixture(file);
     for (std::size_t length = 0; length < bytes.size(); ++length)
       EXPECT_THROW(decodeJpeg(std::span(bytes).first(length)), LantavueError)
           << file << " cut to " << length;
@@ -235,14 +230,14 @@ TEST(JpegReader, EveryCutShortFileIsRefused) {
 
 TEST(JpegReader, OtherFormatsAreRefused) {
   for (const char* file : {"png/rgb_8.png", "gif/global.gif", "png/palette_1.png"})
-    EXPECT_THROW(decodeJpeg(fixture(file)), LantavueError) << file;
+    EXPECT_THROW(decodeJpeg(readFixture(file)), LantavueError) << file;
 }
 
 // No checksums guard JPEG data, so a flipped byte may still decode; either way the reader
 // must come back with an error or with a picture of the size the header gives.
 TEST(JpegReader, FlippedBytesGiveAnErrorOrAPicture) {
   for (const char* file : {"jpeg/colour.jpg", "jpeg/progressive.jpg", "jpeg/ycck_adobe.jpg"}) {
-    const std::vector<std::uint8_t> good = fixture(file);
+    const std::vector<std::uint8_t> good = readFixture(file);
     for (std::size_t at = 0; at < good.size(); ++at) {
       std::vector<std::uint8_t> bytes = good;
       bytes[at] ^= 0xFF;

@@ -1,25 +1,18 @@
 #include "platform/codecs/picture_file.h"
 
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace lantavue {
 namespace {
 
-const std::string kFixtures = LANTAVUE_FIXTURES_DIR;
-
-std::vector<std::uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fixturePath;
+using test::readFixture;
 
 TEST(PictureFile, KindComesFromTheLastExtensionOfTheName) {
   const std::pair<const char*, PictureKind> cases[] = {
@@ -51,7 +44,7 @@ TEST(PictureFile, DecodeGoesToTheReaderOfTheKind) {
       {"png/rgb_8.png", PictureKind::Png},
   };
   for (const auto& [file, kind] : cases) {
-    const std::vector<std::uint8_t> bytes = fileBytes(kFixtures + "/" + file);
+    const std::vector<std::uint8_t> bytes = readFixture(file);
     EXPECT_FALSE(decodePicture(bytes, kind).isEmpty()) << file;
     for (PictureKind other : {PictureKind::Bmp, PictureKind::Jpeg, PictureKind::Gif,
                               PictureKind::Png, PictureKind::None})
@@ -62,41 +55,27 @@ TEST(PictureFile, DecodeGoesToTheReaderOfTheKind) {
 
 class PictureFileOnDisk : public testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = std::filesystem::path(testing::TempDir()) / "lantavue_picture_file";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (folder_ / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-  std::filesystem::path folder_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(PictureFileOnDisk, ReadsAndDecodesTheWholeFile) {
-  const std::string path = kFixtures + "/png/rgb_8.png";
+  const std::string path = fixturePath("png/rgb_8.png");
   const Bitmap bitmap = readPictureFile(path, pictureKindOf(path));
-  EXPECT_EQ(toRgb888(bitmap), toRgb888(decodePicture(fileBytes(path), PictureKind::Png)));
+  EXPECT_EQ(toRgb888(bitmap),
+            toRgb888(decodePicture(readFixture("png/rgb_8.png"), PictureKind::Png)));
 }
 
 TEST_F(PictureFileOnDisk, FailuresCarryAShortMessage) {
-  const std::string png = write("picture.jpg", fileBytes(kFixtures + "/png/rgb_8.png"));
-  const std::string empty = write("empty.gif", {});
+  const std::string png = folder_.write("picture.jpg", readFixture("png/rgb_8.png"));
+  const std::string empty = folder_.write("empty.gif", "");
   const struct {
     std::string path;
     PictureKind kind;
     std::string message; // empty: any message
   } cases[] = {
-      {(folder_ / "missing.png").string(), PictureKind::Png, "Cannot open the file"},
-      {folder_.string(), PictureKind::Bmp, "Cannot read the file"},
-      {kFixtures + "/make_fixtures.sh", PictureKind::None, "Unsupported file type"},
+      {folder_.file("missing.png"), PictureKind::Png, "Cannot open the file"},
+      {folder_.path(), PictureKind::Bmp, "Cannot read the file"},
+      {fixturePath("make_fixtures.sh"), PictureKind::None, "Unsupported file type"},
       {png, pictureKindOf(png), ""},
       {empty, pictureKindOf(empty), ""},
   };

@@ -1,12 +1,11 @@
 #include "platform/codecs/png_reader.h"
 
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,7 @@
 namespace lantavue {
 namespace {
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(LANTAVUE_FIXTURES_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFixture;
 
 // The fixtures' pixel formulas (tests/fixtures/make_fixtures.sh); every file is 13 x 11.
 constexpr std::int32_t kWidth = 13;
@@ -103,7 +98,7 @@ std::vector<GoodCase> goodCases() {
 TEST(PngReader, DecodesEveryColourTypeAndDepth) {
   for (const GoodCase& c : goodCases()) {
     SCOPED_TRACE(c.file);
-    const Bitmap bitmap = decodePng(fixture(c.file));
+    const Bitmap bitmap = decodePng(readFixture(c.file));
     ASSERT_EQ(bitmap.width(), kWidth);
     ASSERT_EQ(bitmap.height(), kHeight);
     ASSERT_EQ(bitmap.format(), c.format);
@@ -117,7 +112,7 @@ TEST(PngReader, DecodesEveryColourTypeAndDepth) {
 TEST(PngReader, PaletteIsPaddedWithBlack) {
   for (int depth : {1, 2, 4, 8}) {
     const std::string file = "png/palette_" + std::to_string(depth) + ".png";
-    const Bitmap bitmap = decodePng(fixture(file));
+    const Bitmap bitmap = decodePng(readFixture(file));
     for (unsigned i = 0; i < bitmap.palette().size(); ++i)
       EXPECT_EQ(bitmap.palette()[i], i < paletteCount(depth) ? paletteEntry(i) : 0u)
           << file << " entry " << i;
@@ -125,13 +120,13 @@ TEST(PngReader, PaletteIsPaddedWithBlack) {
 }
 
 TEST(PngReader, GreyPicturesHaveTheGreyPalette) {
-  const Bitmap bitmap = decodePng(fixture("png/grey_2.png"));
+  const Bitmap bitmap = decodePng(readFixture("png/grey_2.png"));
   for (unsigned i = 0; i < 256; ++i)
     EXPECT_EQ(bitmap.palette()[i], grey(i)) << i;
 }
 
 TEST(PngReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
-  std::vector<std::uint8_t> bytes = fixture("png/rgb_8.png");
+  std::vector<std::uint8_t> bytes = readFixture("png/rgb_8.png");
   // IHDR's width and height (bytes 16..23) become 60000; its checksum follows at 29.
   for (std::size_t at : {16u, 20u}) {
     bytes[at] = 0;
@@ -152,7 +147,7 @@ TEST(PngReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
 
 TEST(PngReader, EveryCutShortFileIsRefused) {
   for (const char* file : {"png/rgb_8.png", "png/palette_2_interlaced.png", "png/grey_16.png"}) {
-    const std::vector<std::uint8_t> bytes = fixture(file);
+    const std::vector<std::uint8_t> bytes = readFixture(file);
     for (std::size_t length = 0; length < bytes.size(); ++length)
       EXPECT_THROW(decodePng(std::span(bytes).first(length)), LantavueError)
           << file << " cut to " << length;
@@ -162,7 +157,7 @@ TEST(PngReader, EveryCutShortFileIsRefused) {
 // Every chunk of these files is covered by a checksum, so any flipped byte is caught.
 TEST(PngReader, EveryFlippedByteIsRefused) {
   for (const char* file : {"png/palette_4.png", "png/rgba_8_interlaced.png"}) {
-    const std::vector<std::uint8_t> good = fixture(file);
+    const std::vector<std::uint8_t> good = readFixture(file);
     for (std::size_t at = 0; at < good.size(); ++at) {
       std::vector<std::uint8_t> bytes = good;
       bytes[at] ^= 0xFF;
@@ -173,7 +168,7 @@ TEST(PngReader, EveryFlippedByteIsRefused) {
 
 TEST(PngReader, OtherFormatsAreRefused) {
   for (const char* file : {"jpeg/colour.jpg", "gif/global.gif"})
-    EXPECT_THROW(decodePng(fixture(file)), LantavueError) << file;
+    EXPECT_THROW(decodePng(readFixture(file)), LantavueError) << file;
 }
 
 } // namespace

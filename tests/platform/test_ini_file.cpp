@@ -2,15 +2,13 @@
 
 #include "platform/atomic_file.h"
 #include "platform/error.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,26 +21,13 @@ using namespace std::string_literals;
 
 class IniFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lantavue-ini-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  std::string file(const std::string& name) const { return folder_.file(name); }
 
   std::string withContent(const std::string& bytes, const std::string& name = "test.ini") const {
-    std::ofstream(file(name), std::ios::binary) << bytes;
-    return file(name);
+    return folder_.write(name, bytes);
   }
 
-  static std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static std::string contentOf(const std::string& path) { return test::readBytes(path); }
 
   // Writes one key into the file and returns the bytes saved.
   std::string afterWrite(const std::string& bytes, const std::string& section,
@@ -53,7 +38,7 @@ protected:
     return contentOf(ini.path());
   }
 
-  fs::path folder_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(IniFileTest, ReadsTrimmedValuesAndDropsOneQuotePair) {
@@ -351,7 +336,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
   std::signal(SIGXFSZ, previousHandler);
 
   EXPECT_EQ(contentOf(path), "[S]\r\nold=1\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(IniFileTest, TargetThatIsAFolderIsNotReplaced) {
@@ -360,7 +345,7 @@ TEST_F(IniFileTest, TargetThatIsAFolderIsNotReplaced) {
   withContent("inside", "folder.ini/keep");
   expectUnableToWrite([&] { writeFileAtomically(path, "new"); }, path);
   EXPECT_EQ(contentOf(path + "/keep"), "inside");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(IniFileTest, ReadOnlyTargetIsNotReplaced) {
@@ -377,7 +362,7 @@ TEST_F(IniFileTest, ReplacedFileKeepsItsPermissionsAndLinks) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   writeFileAtomically(path, "new");
   EXPECT_EQ(contentOf(path), "new");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 

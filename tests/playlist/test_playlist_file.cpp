@@ -2,13 +2,11 @@
 
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 
 namespace lantavue {
 
@@ -21,32 +19,15 @@ void PrintTo(const PlaylistEntry& e, std::ostream* out) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class PlaylistFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lantavue-playlist-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path() const { return (folder_ / "list.ini").string(); }
-
+  std::string path() const { return folder_.file("list.ini"); }
   std::string withContent(const std::string& bytes) const {
-    std::ofstream(path(), std::ios::binary) << bytes;
-    return path();
+    return folder_.write("list.ini", bytes);
   }
+  std::string content() const { return test::readBytes(path()); }
 
-  std::string content() const {
-    std::ifstream in(path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
-  fs::path folder_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(PlaylistFileTest, NewFileHoldsFolderCountAndListInThatOrder) {
@@ -188,7 +169,7 @@ TEST_F(PlaylistFileTest, NamesNoKeyCanHoldRoundTripAndKeepTheFileWhole) {
 }
 
 TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {
-  const std::string missing = (folder_ / "no" / "list.ini").string();
+  const std::string missing = folder_.file("no/list.ini");
   try {
     WritePlaylist(missing, {"/f", 0, {{"a.jpg", true}}});
     FAIL();

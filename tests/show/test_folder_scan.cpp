@@ -1,12 +1,11 @@
 #include "show/file_lookup.h"
 #include "show/folder_scan.h"
+#include "support/core_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <unistd.h>
 
 namespace lantavue {
 namespace {
@@ -15,20 +14,10 @@ namespace fs = std::filesystem;
 
 class FolderScan : public ::testing::Test {
 protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("lantavue-scan-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override {
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root);
-  }
-  void touch(const std::string& name) { std::ofstream(root / name) << "x"; }
+  void touch(const std::string& name) const { folder.write(name, "x"); }
 
-  fs::path root;
+  test::ScratchFolder folder;
+  const fs::path root{folder.path()};
 };
 
 TEST_F(FolderScan, GroupsByExtensionInOrderAndSkipsWhatIsNotAPlainPicture) {
