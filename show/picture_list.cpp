@@ -144,6 +144,11 @@ void PictureList::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QListView::mousePressEvent(event);
+  // A press on a check box is taken by the box alone; the row is selected all the
+  // same, so that the release shows the entry whose mark was clicked.
+  const QModelIndex pressed = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && pressed.isValid() && pressed.row() != itemIndex())
+    setItemIndex(pressed.row());
 }
 
 void PictureList::mouseReleaseEvent(QMouseEvent* event) {

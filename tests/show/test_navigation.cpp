@@ -4,9 +4,12 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +57,35 @@ TEST_F(NavigationTest, RewindForwardAndClicksMoveWithoutMarkingThePlaylistChange
   EXPECT_EQ(form->CurrentIndex, 2);
   EXPECT_EQ(form->StatusPanels[1]->text(), "3 x 1");
   EXPECT_FALSE(form->PlaylistModified);
+}
+
+TEST_F(NavigationTest, ARightClickShowsTheSelectedEntryAgainAndOpensTheListMenu) {
+  scanFive();
+  form->CurrentIndex = 1;
+  form->ShowImage(form->CurrentIndex, QStringLiteral("ListBox1"));
+  form->CurrentIndex = 4; // as if a later step had moved on without the list
+  const QRect row = form->ListBox1->visualRect(form->ListBox1->entries().index(3));
+  QTest::mouseClick(form->ListBox1->viewport(), Qt::RightButton, {}, row.center());
+  EXPECT_EQ(form->ListBox1->itemIndex(), 1) << "a right click leaves the selection";
+  EXPECT_EQ(form->CurrentIndex, 1);
+  EXPECT_TRUE(form->PopupMenu2->isVisible());
+  EXPECT_TRUE(form->CheckAll1->isEnabled());
+  form->PopupMenu2->close();
+}
+
+TEST_F(NavigationTest, ClickingACheckBoxTogglesItsMarkAndShowsTheEntry) {
+  scanFive();
+  const QModelIndex third = form->ListBox1->entries().index(2);
+  QStyleOptionViewItem option;
+  option.initFrom(form->ListBox1);
+  option.rect = form->ListBox1->visualRect(third);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = form->ListBox1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                            &option, form->ListBox1);
+  QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, box.center());
+  EXPECT_FALSE(form->ListBox1->isChecked(2));
+  EXPECT_EQ(form->CurrentIndex, 2);
+  EXPECT_FALSE(form->PlaylistModified) << "check marks are not a change of the playlist";
 }
 
 TEST_F(NavigationTest, ArrowKeysReleasedInTheListStepFromTheShownEntry) {
