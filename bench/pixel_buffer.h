@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/pixel_memory.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 namespace lantavue::bench {
 
@@ -12,10 +12,7 @@ namespace lantavue::bench {
 // pages are worth.
 enum class Allocation { HugePages, Plain };
 
-struct FreeBuffer {
-  void operator()(std::uint8_t* p) const { std::free(p); }
-};
-using Buffer = std::unique_ptr<std::uint8_t[], FreeBuffer>;
+using Buffer = PixelMemory;
 
 // Fresh, untouched memory, as a decoder or a turn gets it for each new picture.
 Buffer allocateBuffer(std::size_t bytes, Allocation allocation);

@@ -2,10 +2,7 @@
 
 #include "platform/error.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
 
 namespace lantavue {
 
@@ -46,42 +43,19 @@ std::size_t Bitmap::strideFor(std::int32_t width, PixelFormat format) {
   return ((bits + 31) / 32) * 4;
 }
 
-void Bitmap::FreePixels::operator()(std::uint8_t* p) const {
-  std::free(p);
-}
-
-std::unique_ptr<std::uint8_t[], Bitmap::FreePixels> Bitmap::allocatePixels(std::size_t bytes) {
-  // A photograph's pixels are tens of megabytes, and touching that much fresh memory
-  // page by page costs more than decoding or turning it. Large buffers are aligned
-  // for huge pages and the kernel is asked to back them so.
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  void* p = nullptr;
-  if (bytes >= 2 * kHugePage) {
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    p = std::aligned_alloc(kHugePage, rounded);
-    if (p)
-      madvise(p, rounded, MADV_HUGEPAGE);
-  } else {
-    p = std::malloc(bytes);
-  }
-  if (!p)
-    throw std::bad_alloc();
-  return std::unique_ptr<std::uint8_t[], FreePixels>(static_cast<std::uint8_t*>(p));
-}
-
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
   checkSize(width, height);
   stride_ = strideFor(width, format);
   if (byteCount() > 0)
-    pixels_ = allocatePixels(byteCount());
+    pixels_ = allocatePixelMemory(byteCount());
 }
 
 Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
       palette_(other.palette_) {
   if (other.pixels_) {
-    pixels_ = allocatePixels(byteCount());
+    pixels_ = allocatePixelMemory(byteCount());
     std::memcpy(pixels_.get(), other.pixels_.get(), byteCount());
   }
 }

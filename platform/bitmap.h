@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pixel_memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,16 +83,11 @@ public:
   PaletteColour pixelColour(std::int32_t x, std::int32_t y) const;
 
 private:
-  struct FreePixels {
-    void operator()(std::uint8_t* p) const;
-  };
-  static std::unique_ptr<std::uint8_t[], FreePixels> allocatePixels(std::size_t bytes);
-
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   PixelFormat format_ = PixelFormat::Bgr24;
   std::size_t stride_ = 0;
-  std::unique_ptr<std::uint8_t[], FreePixels> pixels_;
+  PixelMemory pixels_;
   std::vector<PaletteColour> palette_;
 };
 
