@@ -24,11 +24,17 @@ std::vector<PaletteColour> optimisedPalette(const Bitmap& bitmap) {
 
 namespace {
 
-constexpr int kCellBits = 5;
-constexpr int kCellSide = 1 << (8 - kCellBits);
+constexpr int kCoarseBits = 4;
+constexpr int kFineBits = 6;
 
 int channel(PaletteColour colour, int shift) {
   return static_cast<int>((colour >> shift) & 0xFFu);
+}
+
+std::size_t cellOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int bits) {
+  const int drop = 8 - bits;
+  return (std::size_t{red} >> drop) << (2 * bits) | (std::size_t{green} >> drop) << bits |
+         (std::size_t{blue} >> drop);
 }
 
 // Squared distances from one palette colour to the nearest and farthest points of a cell.
@@ -37,11 +43,11 @@ struct Reach {
   int farthest = 0;
 };
 
-Reach reach(PaletteColour colour, const int low[3]) {
+Reach reach(PaletteColour colour, const int low[3], int side) {
   Reach r;
   for (int c = 0; c < 3; ++c) {
     const int value = channel(colour, 16 - 8 * c);
-    const int high = low[c] + kCellSide - 1;
+    const int high = low[c] + side - 1;
     const int inside = value < low[c] ? low[c] - value : value > high ? value - high : 0;
     const int outside = std::max(value - low[c], high - value);
     r.nearest += inside * inside;
@@ -52,60 +58,77 @@ Reach reach(PaletteColour colour, const int low[3]) {
 
 } // namespace
 
+NearestColour::Cells::Cells(int bits)
+    : bits(bits), first(std::size_t{1} << (3 * bits), 0), count(first.size(), 0) {}
+
 NearestColour::NearestColour(std::vector<PaletteColour> palette)
-    : palette_(std::move(palette)), cellFirst_(std::size_t{1} << (3 * kCellBits), 0),
-      cellCount_(cellFirst_.size(), 0) {
+    : palette_(std::move(palette)), coarse_(kCoarseBits), fine_(kFineBits) {
   if (palette_.size() > 256)
     palette_.resize(256);
-  repeated_.resize(palette_.size());
-  for (std::size_t i = 0; i < palette_.size(); ++i)
-    repeated_[i] = std::find(palette_.begin(), palette_.begin() + static_cast<std::ptrdiff_t>(i),
-                             palette_[i]) != palette_.begin() + static_cast<std::ptrdiff_t>(i);
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    red_[i] = static_cast<std::int16_t>(channel(palette_[i], 16));
+    green_[i] = static_cast<std::int16_t>(channel(palette_[i], 8));
+    blue_[i] = static_cast<std::int16_t>(channel(palette_[i], 0));
+  }
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    if (std::find(palette_.begin(), palette_.begin() + static_cast<std::ptrdiff_t>(i),
+                  palette_[i]) == palette_.begin() + static_cast<std::ptrdiff_t>(i))
+      distinct_.push_back(static_cast<std::uint8_t>(i));
+  }
 }
 
 // The nearest entry to any colour of the cell is no farther from it than the entry whose
-// farthest point is nearest; every entry that could be that close is a candidate.
-void NearestColour::learnCell(std::size_t cell) {
-  const int low[3] = {static_cast<int>(cell >> (2 * kCellBits)) * kCellSide,
-                      static_cast<int>((cell >> kCellBits) & ((1u << kCellBits) - 1)) * kCellSide,
-                      static_cast<int>(cell & ((1u << kCellBits) - 1)) * kCellSide};
+// farthest point is nearest; every entry that could be that close is a candidate. A cell's
+// nearest entries are among those of any cell around it, so `from` may be the larger cell's.
+void NearestColour::learn(Cells& cells, std::size_t cell, const std::uint8_t* from,
+                          std::size_t count) {
+  const int side = 1 << (8 - cells.bits);
+  const std::size_t mask = (std::size_t{1} << cells.bits) - 1;
+  const int low[3] = {static_cast<int>(cell >> (2 * cells.bits)) * side,
+                      static_cast<int>((cell >> cells.bits) & mask) * side,
+                      static_cast<int>(cell & mask) * side};
   int bound = std::numeric_limits<int>::max();
-  for (const PaletteColour colour : palette_)
-    bound = std::min(bound, reach(colour, low).farthest);
-  const std::size_t first = candidates_.size();
-  for (std::size_t i = 0; i < palette_.size(); ++i) {
-    if (!repeated_[i] && reach(palette_[i], low).nearest <= bound)
-      candidates_.push_back(static_cast<std::uint8_t>(i));
+  for (std::size_t i = 0; i < count; ++i)
+    bound = std::min(bound, reach(palette_[from[i]], low, side).farthest);
+  const std::size_t start = cells.entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (reach(palette_[from[i]], low, side).nearest <= bound)
+      cells.entries.push_back(from[i]);
   }
-  cellFirst_[cell] = static_cast<std::uint32_t>(first);
-  cellCount_[cell] = static_cast<std::uint16_t>(candidates_.size() - first);
+  cells.first[cell] = static_cast<std::uint32_t>(start);
+  cells.count[cell] = static_cast<std::uint16_t>(cells.entries.size() - start);
+}
+
+const std::uint8_t* NearestColour::coarseCandidates(std::size_t cell, std::size_t& count) {
+  if (coarse_.count[cell] == 0)
+    learn(coarse_, cell, distinct_.data(), distinct_.size());
+  count = coarse_.count[cell];
+  return coarse_.entries.data() + coarse_.first[cell];
 }
 
 std::uint8_t NearestColour::operator()(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  const std::size_t cell = (std::size_t{red} >> (8 - kCellBits)) << (2 * kCellBits) |
-                           (std::size_t{green} >> (8 - kCellBits)) << kCellBits |
-                           (std::size_t{blue} >> (8 - kCellBits));
-  if (cellCount_[cell] == 0) {
+  const std::size_t cell = cellOf(red, green, blue, kFineBits);
+  if (fine_.count[cell] == 0) {
     if (palette_.empty())
       return 0;
-    learnCell(cell);
+    std::size_t count = 0;
+    const std::uint8_t* from = coarseCandidates(cellOf(red, green, blue, kCoarseBits), count);
+    learn(fine_, cell, from, count);
   }
-  const std::uint8_t* candidate = candidates_.data() + cellFirst_[cell];
-  const std::uint32_t count = cellCount_[cell];
-  if (count == 1)
-    return *candidate;
+  const std::uint8_t* candidate = fine_.entries.data() + fine_.first[cell];
+  const std::uint32_t count = fine_.count[cell];
+  // Without branches on the distances, which follow the picture's noise and mispredict.
   std::uint8_t best = candidate[0];
   int bestDistance = std::numeric_limits<int>::max();
   for (std::uint32_t i = 0; i < count; ++i) {
-    const PaletteColour colour = palette_[candidate[i]];
-    const int dr = channel(colour, 16) - red;
-    const int dg = channel(colour, 8) - green;
-    const int db = channel(colour, 0) - blue;
+    const std::uint8_t entry = candidate[i];
+    const int dr = red_[entry] - red;
+    const int dg = green_[entry] - green;
+    const int db = blue_[entry] - blue;
     const int distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = candidate[i];
-    }
+    const bool nearer = distance < bestDistance;
+    bestDistance = nearer ? distance : bestDistance;
+    best = nearer ? entry : best;
   }
   return best;
 }

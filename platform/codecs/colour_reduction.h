@@ -21,8 +21,9 @@ inline constexpr std::size_t kPickedColours = 236;
 std::vector<PaletteColour> optimisedPalette(const Bitmap& bitmap);
 
 // Finds the palette entry nearest to a 24-bit colour: smallest squared distance in R, G, B, the
-// lowest index on a tie. Fast over whole pictures: each 5-bit cell of the colour cube learns
-// once which few entries can be nearest to any colour in it, and most cells have only one.
+// lowest index on a tie. Fast over whole pictures: each cell of the colour cube (6 bits per
+// channel) learns once which few entries can be nearest to any colour in it, most cells have only
+// one, and a cell learns from the short list of the larger cell around it.
 class NearestColour {
 public:
   // At most 256 entries; an empty palette maps everything to 0.
@@ -31,15 +32,23 @@ public:
   std::uint8_t operator()(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 private:
-  void learnCell(std::size_t cell);
+  // Candidate lists of the cells of one size: where each starts in `entries`, and how many it
+  // holds (0 until learnt).
+  struct Cells {
+    explicit Cells(int bits);
+    int bits;
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint16_t> count;
+    std::vector<std::uint8_t> entries;
+  };
+  void learn(Cells& cells, std::size_t cell, const std::uint8_t* from, std::size_t count);
+  const std::uint8_t* coarseCandidates(std::size_t cell, std::size_t& count);
 
   std::vector<PaletteColour> palette_;
-  // Entries that repeat an earlier colour: a tie goes to the lower index, so they never win.
-  std::vector<bool> repeated_;
-  // Per cell: where its candidates start in candidates_, and how many (0 until learnt).
-  std::vector<std::uint32_t> cellFirst_;
-  std::vector<std::uint16_t> cellCount_;
-  std::vector<std::uint8_t> candidates_;
+  std::array<std::int16_t, 256> red_{}, green_{}, blue_{};
+  std::vector<std::uint8_t> distinct_; // each colour once, at its lowest index: a tie goes there
+  Cells coarse_;
+  Cells fine_;
 };
 
 // The picture as an 8-bit indexed bitmap over `palette`, each pixel the nearest palette colour
