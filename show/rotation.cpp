@@ -74,23 +74,16 @@ Bitmap emptyLike(const Bitmap& source, std::int64_t width, std::int64_t height) 
   return target;
 }
 
-// The fast copies write only the pixels that take a source pixel. This clears the rest: the black
-// first column or row, and each row's padding, so a fast copy matches the general routine's bytes.
-void clearUnwritten(Bitmap& target, bool firstColumn, bool firstRow) {
-  if (target.isEmpty())
-    return;
+// Clears each row's padding, which no pixel copy writes, so a turned picture's bytes depend only
+// on its pixels.
+void clearPadding(Bitmap& target) {
   const std::size_t bits = static_cast<std::size_t>(target.bitsPerPixel());
   const std::size_t usedBytes = (static_cast<std::size_t>(target.width()) * bits + 7) / 8;
+  if (usedBytes == 0)
+    return;
   for (std::int32_t y = 0; y < target.height(); ++y) {
-    std::uint8_t* row = target.row(y);
-    if (firstRow && y == 0) {
-      std::memset(row, 0, target.stride());
-      continue;
-    }
-    if (firstColumn)
-      std::memset(row, 0, (bits + 7) / 8);
     // From the last byte holding pixels: packed pixels leave their unused low bits there.
-    std::memset(row + usedBytes - 1, 0, target.stride() - usedBytes + 1);
+    std::memset(target.row(y) + usedBytes - 1, 0, target.stride() - usedBytes + 1);
   }
 }
 
@@ -112,8 +105,8 @@ void prefetchRows(const std::uint8_t* firstRow, std::ptrdiff_t rowStep, std::int
   }
 }
 
-// The two quarter turns: target pixel (x, y) takes source pixel (y, h - x) turning clockwise and
-// (w - y, x) the other way; the first column (clockwise) or row (anticlockwise) takes nothing.
+// The two quarter turns: target pixel (x, y) takes source pixel (y, h - 1 - x) turning clockwise
+// and (w - 1 - y, x) the other way.
 template <typename Pixels> void transpose(const Bitmap& source, Bitmap& target, bool clockwise) {
   // Plain locals: stores through a byte pointer could otherwise alias the bitmaps' fields and force
   // a reload of them for every pixel.
@@ -127,18 +120,18 @@ template <typename Pixels> void transpose(const Bitmap& source, Bitmap& target, 
   const std::int32_t height = target.height();
   const auto bits = static_cast<std::size_t>(source.bitsPerPixel());
   const std::ptrdiff_t rowStep = clockwise ? -inStride : inStride;
-  const std::ptrdiff_t rowAtZero = clockwise ? h * inStride : 0;
+  const std::ptrdiff_t rowAtZero = clockwise ? (h - 1) * inStride : 0;
   const auto columnFor = [&](std::int32_t y) {
-    return static_cast<std::size_t>(clockwise ? y : w - y);
+    return static_cast<std::size_t>(clockwise ? y : w - 1 - y);
   };
 
-  for (std::int32_t y0 = clockwise ? 0 : 1; y0 < height; y0 += kTile) {
+  for (std::int32_t y0 = 0; y0 < height; y0 += kTile) {
     const std::int32_t y1 = std::min(y0 + kTile, height);
     const std::size_t firstColumn = std::min(columnFor(y0), columnFor(y1 - 1));
     const std::size_t lastColumn = std::max(columnFor(y0), columnFor(y1 - 1));
     const std::size_t firstByte = firstColumn * bits / 8;
     const std::size_t lastByte = (lastColumn * bits + bits - 1) / 8;
-    for (std::int32_t x0 = clockwise ? 1 : 0; x0 < width; x0 += kTile) {
+    for (std::int32_t x0 = 0; x0 < width; x0 += kTile) {
       const std::int32_t x1 = std::min(x0 + kTile, width);
       const std::int32_t next = std::min(kTile, width - x1);
       prefetchRows(in + rowAtZero + x1 * rowStep, rowStep, next, firstByte, lastByte);
@@ -162,7 +155,7 @@ template <typename Pixels> void transpose(const Bitmap& source, Bitmap& target, 
 
 Bitmap quarterTurn(const Bitmap& source, bool clockwise) {
   Bitmap target = emptyLike(source, source.height(), source.width());
-  clearUnwritten(target, clockwise, !clockwise);
+  clearPadding(target);
   withPixels(source.format(),
              [&](auto pixels) { transpose<decltype(pixels)>(source, target, clockwise); });
   return target;
@@ -192,18 +185,19 @@ Bitmap RotateByAngle(const Bitmap& source, double angle) {
   const std::size_t outStride = target.stride();
   const std::int32_t width = target.width();
   const std::int32_t height = target.height();
-  // Each result pixel is turned back into the source and takes the pixel it lands on, if any.
+  // Each result pixel's centre is turned back into the source and takes the pixel it lands in, if
+  // any. Centres never land on a pixel edge at quarter and half turns, so those come out exact.
   withPixels(source.format(), [&](auto pixels) {
     using Pixels = decltype(pixels);
     for (std::int32_t y = 0; y < height; ++y) {
       std::uint8_t* const outRow = out + static_cast<std::size_t>(y) * outStride;
-      const double ty = static_cast<double>(minY + y);
+      const double ty = static_cast<double>(minY + y) + 0.5;
       const double rowS = ty * s;
       const double rowC = ty * c;
       for (std::int32_t x = 0; x < width; ++x) {
-        const double tx = static_cast<double>(minX + x);
-        const double sx = std::nearbyint(tx * c + rowS);
-        const double sy = std::nearbyint(rowC - tx * s);
+        const double tx = static_cast<double>(minX + x) + 0.5;
+        const double sx = std::floor(tx * c + rowS);
+        const double sy = std::floor(rowC - tx * s);
         if (sx >= 0 && sx < w && sy >= 0 && sy < h)
           Pixels::copy(outRow, static_cast<std::size_t>(x),
                        in + static_cast<std::size_t>(sy) * inStride, static_cast<std::size_t>(sx));
@@ -228,9 +222,6 @@ Bitmap rotateByDegrees(const Bitmap& source, std::int32_t degrees) {
   }
 }
 
-// The general routine's rounding leaves, for a quarter or half turn, the content one pixel off an
-// exact turn with a black line at the top or left; the copies below reproduce that exactly.
-
 Bitmap rotateQuarterClockwise(const Bitmap& source) {
   return quarterTurn(source, true);
 }
@@ -243,27 +234,27 @@ Bitmap rotateHalf(const Bitmap& source) {
   const std::int32_t w = source.width();
   const std::int32_t h = source.height();
   Bitmap target = emptyLike(source, w, h);
-  clearUnwritten(target, true, true);
+  if (target.isEmpty())
+    return target;
+  clearPadding(target);
   const std::uint8_t* const in = source.data();
   const std::size_t inStride = source.stride();
   std::uint8_t* const out = target.data();
   const std::size_t outStride = target.stride();
-  // Target row y is source row h - y backwards, one place to the right. Its first pixel takes the
-  // source row's last one and its last pixel ends the row, so those two are copied narrow.
+  // Target row y is source row h - 1 - y backwards. Its first pixel takes the source row's last
+  // one and its last pixel ends the row, so those two are copied narrow.
   const std::int32_t last = w - 1;
-  if (last < 1)
-    return target;
   withPixels(source.format(), [&](auto pixels) {
     using Pixels = decltype(pixels);
-    for (std::int32_t y = 1; y < h; ++y) {
+    for (std::int32_t y = 0; y < h; ++y) {
       std::uint8_t* const outRow = out + static_cast<std::size_t>(y) * outStride;
-      const std::uint8_t* const inRow = in + static_cast<std::size_t>(h - y) * inStride;
-      Pixels::copy(outRow, 1, inRow, static_cast<std::size_t>(last));
-      for (std::int32_t x = 2; x < last; ++x)
+      const std::uint8_t* const inRow = in + static_cast<std::size_t>(h - 1 - y) * inStride;
+      Pixels::copy(outRow, 0, inRow, static_cast<std::size_t>(last));
+      for (std::int32_t x = 1; x < last; ++x)
         Pixels::copyWide(outRow, static_cast<std::size_t>(x), inRow,
-                         static_cast<std::size_t>(w - x));
-      if (last >= 2)
-        Pixels::copy(outRow, static_cast<std::size_t>(last), inRow, 1);
+                         static_cast<std::size_t>(last - x));
+      if (last >= 1)
+        Pixels::copy(outRow, static_cast<std::size_t>(last), inRow, 0);
     }
   });
   return target;

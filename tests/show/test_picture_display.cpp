@@ -72,11 +72,16 @@ TEST_F(ShowImageTest, MarkersTurnThePictureAfterLoading) {
     EXPECT_EQ(shown().height(), c.height) << c.entry.toStdString();
     EXPECT_EQ(panel(0), pictures.file("wide.bmp"));
   }
-  // A clockwise turn leaves its first column black, a half turn its first row too.
-  setList({"~wide.bmp"});
-  show(0);
-  EXPECT_EQ(shown().pixelColour(0, 0), 0u);
-  EXPECT_EQ(shown().pixelColour(1, 0), 0xFFFFFFu);
+  // Turns are exact: no black line takes the place of a row or column of the picture.
+  for (const QString entry : {"~wide.bmp", "+wide.bmp", "%wide.bmp"}) {
+    setList({entry});
+    show(0);
+    for (std::int32_t y = 0; y < shown().height(); ++y) {
+      for (std::int32_t x = 0; x < shown().width(); ++x)
+        EXPECT_EQ(shown().pixelColour(x, y), 0xFFFFFFu)
+            << entry.toStdString() << " at " << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(ShowImageTest, MissingPictureWithIgnoreOffShowsTheNoticeAndEmptiesTheArea) {

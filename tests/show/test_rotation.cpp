@@ -63,7 +63,7 @@ struct NamedTurn {
 };
 
 // What a turn gives, from the source size: the result size and which source pixel each result
-// pixel takes (false: it stays black). Each turn moves the content one pixel against an exact turn.
+// pixel takes. Turns are exact: every result pixel takes a source pixel.
 struct Expectation {
   const char* name;
   std::function<std::pair<std::int32_t, std::int32_t>(std::int32_t w, std::int32_t h)> size;
@@ -82,8 +82,8 @@ const std::vector<Expectation>& expectations() {
        [](std::int32_t, std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t& sx,
           std::int32_t& sy) {
          sx = y;
-         sy = h - x;
-         return x >= 1;
+         sy = h - 1 - x;
+         return true;
        },
        {{"rotateQuarterClockwise", rotateQuarterClockwise},
         {"RotateByAngle(pi/2)",
@@ -96,9 +96,9 @@ const std::vector<Expectation>& expectations() {
        },
        [](std::int32_t w, std::int32_t, std::int32_t x, std::int32_t y, std::int32_t& sx,
           std::int32_t& sy) {
-         sx = w - y;
+         sx = w - 1 - y;
          sy = x;
-         return y >= 1;
+         return true;
        },
        {{"rotateQuarterAnticlockwise", rotateQuarterAnticlockwise},
         {"RotateByAngle(-pi/2)",
@@ -111,9 +111,9 @@ const std::vector<Expectation>& expectations() {
        },
        [](std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t& sx,
           std::int32_t& sy) {
-         sx = w - x;
-         sy = h - y;
-         return x >= 1 && y >= 1;
+         sx = w - 1 - x;
+         sy = h - 1 - y;
+         return true;
        },
        {{"rotateHalf", rotateHalf},
         {"RotateByAngle(pi)", [](const Bitmap& b) { return RotateByAngle(b, std::numbers::pi); }},
@@ -123,8 +123,8 @@ const std::vector<Expectation>& expectations() {
   return table;
 }
 
-TEST(Rotation, ClockwiseTurnOfThreeByTwoLeavesTheLeftColumnBlack) {
-  // Rows a b c / d e f become (black, d), (black, e), (black, f).
+TEST(Rotation, ClockwiseTurnOfThreeByTwoIsExact) {
+  // Rows a b c / d e f become (d, a), (e, b), (f, c).
   Bitmap source(3, 2, PixelFormat::Indexed8);
   const std::uint8_t rows[2][3] = {{'a', 'b', 'c'}, {'d', 'e', 'f'}};
   for (std::int32_t y = 0; y < 2; ++y)
@@ -135,23 +135,24 @@ TEST(Rotation, ClockwiseTurnOfThreeByTwoLeavesTheLeftColumnBlack) {
     ASSERT_EQ(result.width(), 2);
     ASSERT_EQ(result.height(), 3);
     for (std::int32_t y = 0; y < 3; ++y) {
-      EXPECT_EQ(result.row(y)[0], 0) << "row " << y;
-      EXPECT_EQ(result.row(y)[1], 'd' + y) << "row " << y;
+      EXPECT_EQ(result.row(y)[0], 'd' + y) << "row " << y;
+      EXPECT_EQ(result.row(y)[1], 'a' + y) << "row " << y;
     }
   }
 }
 
-TEST(Rotation, OnePixelPictureTurnsIntoOneBlackPixel) {
+TEST(Rotation, OnePixelPictureKeepsItsPixel) {
   for (PixelFormat format : kAllFormats) {
     Bitmap source(1, 1, format);
     std::fill(source.data(), source.data() + source.byteCount(), 0xFF);
+    const std::uint32_t white = pixelBits(source, 0, 0);
     for (const Expectation& expectation : expectations()) {
       for (const NamedTurn& way : expectation.turns) {
         SCOPED_TRACE(describe(format, 1, 1) + ", " + expectation.name + " by " + way.name);
         const Bitmap result = way.turn(source);
         ASSERT_EQ(result.width(), 1);
         ASSERT_EQ(result.height(), 1);
-        EXPECT_EQ(pixelBits(result, 0, 0), 0u);
+        EXPECT_EQ(pixelBits(result, 0, 0), white);
       }
     }
   }
@@ -216,6 +217,29 @@ TEST(Rotation, FastCopiesEqualTheGeneralRoutine) {
       for (const auto& [fast, angle] : pairs) {
         SCOPED_TRACE(describe(format, w, h) + ", angle " + std::to_string(angle));
         expectSamePixels(fast(source), RotateByAngle(source, angle));
+      }
+    }
+  }
+}
+
+TEST(Rotation, FourQuarterTurnsOrTwoHalfTurnsGiveThePictureBack) {
+  std::mt19937 random(99);
+  const std::pair<std::int32_t, std::int32_t> sizes[] = {{1, 1}, {2, 2},  {3, 2},    {7, 5},
+                                                         {8, 8}, {33, 9}, {66, 131}, {1, 70}};
+  const std::pair<Turn, int> ways[] = {
+      {rotateQuarterClockwise, 4},
+      {rotateQuarterAnticlockwise, 4},
+      {rotateHalf, 2},
+      {[](const Bitmap& b) { return RotateByAngle(b, std::numbers::pi / 2); }, 4}};
+  for (PixelFormat format : kAllFormats) {
+    for (const auto& [w, h] : sizes) {
+      const Bitmap source = randomBitmap(w, h, format, random);
+      for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(describe(format, w, h) + ", way " + std::to_string(i));
+        Bitmap turned = source;
+        for (int n = 0; n < ways[i].second; ++n)
+          turned = ways[i].first(turned);
+        expectSamePixels(turned, source);
       }
     }
   }

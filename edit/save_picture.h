@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/bitmap.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lantavue {
+
+// Save picture as: the rules of its dialog and the save itself, for the window's command.
+
+inline constexpr const char* kSaveFailedMessage =
+    "Unable to save file. Destination may be read-only.";
+
+// The dialog's file types, numbered 1 to 4 in this order.
+struct SaveFileType {
+  const char* filter;    // the name filter the dialog shows
+  const char* extension; // with its dot
+};
+inline constexpr std::array<SaveFileType, 4> kSaveFileTypes = {{{"GIF Files (*.gif)", ".gif"},
+                                                                {"JPG Files (*.jpg)", ".jpg"},
+                                                                {"PNG Files (*.png)", ".png"},
+                                                                {"BMP Files (*.bmp)", ".bmp"}}};
+
+// What the dialog is set to before it is shown, from the selected entry.
+struct SaveDialogSetup {
+  std::string startFolder;      // the picture folder
+  std::string defaultExtension; // the entry's extension lowered, dot included ("" if none)
+  int fileType = 0;             // 1 to 4 for the four picture types; 0 keeps the last choice
+  std::string fileName;         // the entry without its extension, rotation marker kept
+};
+SaveDialogSetup saveDialogSetup(const std::string& pictureFolder, std::string_view entry);
+
+enum class SaveOutcome {
+  Saved,
+  NotAPictureName, // the name's extension is none of the four: nothing written, nothing said
+  Failed,          // show kSaveFailedMessage; whatever was at the path is as it was
+};
+
+// Writes the picture to `path` in the format its extension names (.gif, .jpg, .png or .bmp, any
+// letter case). The file is replaced atomically: written to a temporary file in the same folder,
+// synced and renamed over the old one only once whole, keeping the old file's permission bits.
+// An empty picture (0 x 0) is a failure and writes nothing.
+SaveOutcome savePicture(const std::string& path, const Bitmap& bitmap);
+
+} // namespace lantavue
