@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace lantavue {
 
@@ -72,6 +74,16 @@ Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
   default:
     return Answer::Cancel;
   }
+}
+
+bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::printerSetupDialog(QWidget* owner, QPrinter& printer) {
+  QPageSetupDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace lantavue
