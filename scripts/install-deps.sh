@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
+  cups printer-driver-cups-pdf poppler-utils util-linux
 )
 
 missing=()
