@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <cstring>
-
 namespace lantavue {
 
 namespace {
@@ -39,19 +37,6 @@ QImage widenedIndexed4(const Bitmap& bitmap) {
   return image;
 }
 
-// The X byte of a 32-bit DIB pixel is not alpha (it is usually 0), while Qt's 32-bit RGB
-// formats expect it to be 0xFF, so those rows get an opaque copy.
-QImage opaqueBgrx32(const Bitmap& bitmap) {
-  QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
-  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(bitmap.row(y));
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (std::int32_t x = 0; x < bitmap.width(); ++x)
-      out[x] = in[x] | 0xFF000000u;
-  }
-  return image;
-}
-
 } // namespace
 
 QImage printableImage(const Bitmap& bitmap) {
@@ -78,7 +63,9 @@ QImage printableImage(const Bitmap& bitmap) {
   case PixelFormat::Bgr24:
     return sharedImage(bitmap, QImage::Format_BGR888);
   case PixelFormat::Bgrx32:
-    return opaqueBgrx32(bitmap);
+    // The X byte is not alpha (it is usually 0); Qt's PDF output, the print path on Linux,
+    // takes only the colour of a 32-bit RGB pixel, so the rows are shared as they are.
+    return sharedImage(bitmap, QImage::Format_RGB32);
   }
   return {};
 }

@@ -13,7 +13,8 @@ class Bitmap;
 class Dialogs;
 
 // The bitmap as Qt takes it for drawing, in the bitmap's own pixel format where Qt has one
-// (1 and 8 bits with the palette, 5-5-5, 5-6-5, 24 and 32 bits, sharing the pixel rows);
+// (1 and 8 bits with the palette, 5-5-5, 5-6-5, 24 and 32 bits, sharing the pixel rows, which
+// must outlive the image);
 // 4-bit pixels, which Qt cannot hold, are widened to 8 bits with the same palette.
 QImage printableImage(const Bitmap& bitmap);
 
