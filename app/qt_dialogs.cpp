@@ -1,10 +1,11 @@
 #include "app/qt_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace lantavue {
 
@@ -82,7 +83,15 @@ bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer) {
 }
 
 bool QtDialogs::printerSetupDialog(QWidget* owner, QPrinter& printer) {
-  QPageSetupDialog dialog(&printer, owner);
+  // Qt's page setup dialog offers no choice of printer, so the setup is the print dialog
+  // confirmed with OK: the printer, and under its properties the paper and orientation.
+  QPrintDialog dialog(&printer, owner);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
+      confirm->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 
