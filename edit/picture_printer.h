@@ -13,9 +13,9 @@ class Bitmap;
 class Dialogs;
 
 // The bitmap as Qt takes it for drawing, in the bitmap's own pixel format where Qt has one
-// (1 and 8 bits with the palette, 5-5-5, 5-6-5, 24 and 32 bits, sharing the pixel rows, which
-// must outlive the image);
-// 4-bit pixels, which Qt cannot hold, are widened to 8 bits with the same palette.
+// (1 and 8 bits with the palette, 5-5-5, 5-6-5, 24 and 32 bits), sharing the bitmap's rows, so
+// the bitmap must outlive the image. 4-bit pixels, which Qt cannot hold, are widened to 8 bits
+// with the same palette.
 QImage printableImage(const Bitmap& bitmap);
 
 // Prints one page: the bitmap at the top-left corner of the printable area, one printer dot per
