@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace lantavue {
@@ -38,6 +39,12 @@ public:
   // The confirmation box: title "Confirm", question icon, Yes/No/Cancel, Yes the default,
   // Escape as Cancel, its top-left corner at the given screen point.
   virtual Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) = 0;
+  // The print dialog on the program's printer; true when the user confirmed, and what the user
+  // chose there (printer, paper, copies) is then the printer's setting.
+  virtual bool printDialog(QWidget* owner, QPrinter& printer) = 0;
+  // The printer setup dialog: printer, paper and orientation for later prints; true when the
+  // user confirmed, the choices then being the printer's setting.
+  virtual bool printerSetupDialog(QWidget* owner, QPrinter& printer) = 0;
 };
 
 // "desc|pattern|desc|pattern" to Qt's "desc;;desc" form (the description already

@@ -1,8 +1,11 @@
 #include "app/qt_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 
 namespace lantavue {
 
@@ -72,6 +75,24 @@ Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
   default:
     return Answer::Cancel;
   }
+}
+
+bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::printerSetupDialog(QWidget* owner, QPrinter& printer) {
+  // Qt's page setup dialog offers no choice of printer, so the setup is the print dialog
+  // confirmed with OK: the printer, and under its properties the paper and orientation.
+  QPrintDialog dialog(&printer, owner);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
+      confirm->setText(QStringLiteral("OK"));
+  }
+  return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace lantavue

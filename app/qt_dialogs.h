@@ -13,6 +13,8 @@ public:
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+  bool printDialog(QWidget* owner, QPrinter& printer) override;
+  bool printerSetupDialog(QWidget* owner, QPrinter& printer) override;
 };
 
 } // namespace lantavue

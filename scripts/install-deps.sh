@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   libjpeg-turbo-progs pngcheck giflib-tools
+  cups printer-driver-cups-pdf poppler-utils util-linux
 )
 
 missing=()

@@ -16,6 +16,17 @@ template <typename T> T nextAnswer(std::deque<T>& queue, const char* what, T can
   return answer;
 }
 
+bool applyChoice(std::deque<ScriptedDialogs::PrinterChoice>& queue, const char* what,
+                 QPrinter& printer) {
+  const ScriptedDialogs::PrinterChoice choice =
+      nextAnswer<ScriptedDialogs::PrinterChoice>(queue, what, std::nullopt);
+  if (!choice)
+    return false;
+  if (*choice)
+    (*choice)(printer);
+  return true;
+}
+
 } // namespace
 
 std::optional<QString> ScriptedDialogs::browseForFolder(QWidget*, const QString& title) {
@@ -45,6 +56,16 @@ Answer ScriptedDialogs::confirm(QWidget*, const QString& text, QPoint topLeft) {
   confirmations << text;
   confirmPositions.push_back(topLeft);
   return nextAnswer(answers, "confirmation", Answer::Cancel);
+}
+
+bool ScriptedDialogs::printDialog(QWidget*, QPrinter& printer) {
+  ++printDialogsShown;
+  return applyChoice(printChoices, "print dialog", printer);
+}
+
+bool ScriptedDialogs::printerSetupDialog(QWidget*, QPrinter& printer) {
+  ++setupDialogsShown;
+  return applyChoice(setupChoices, "printer setup dialog", printer);
 }
 
 } // namespace lantavue::test

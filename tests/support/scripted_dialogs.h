@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace lantavue::test {
@@ -17,6 +18,11 @@ public:
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<QString>> saveFiles;
   std::deque<Answer> answers;
+  // A print or printer setup answer: cancelled (nullopt), or confirmed after making the user's
+  // choices on the printer.
+  using PrinterChoice = std::optional<std::function<void(QPrinter&)>>;
+  std::deque<PrinterChoice> printChoices;
+  std::deque<PrinterChoice> setupChoices;
 
   QStringList messages;
   QStringList errors;
@@ -25,6 +31,8 @@ public:
   std::vector<FileDialogRequest> saveRequests;
   QStringList confirmations;
   std::vector<QPoint> confirmPositions;
+  int printDialogsShown = 0;
+  int setupDialogsShown = 0;
 
   std::optional<QString> browseForFolder(QWidget* owner, const QString& title) override;
   std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) override;
@@ -32,6 +40,8 @@ public:
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+  bool printDialog(QWidget* owner, QPrinter& printer) override;
+  bool printerSetupDialog(QWidget* owner, QPrinter& printer) override;
 };
 
 } // namespace lantavue::test

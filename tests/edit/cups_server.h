@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QSet>
+#include <QString>
+
+namespace lantavue::test {
+
+// A CUPS scheduler of the tests' own: its configuration, spool, logs and socket live in one
+// folder (wiped at start), and it has one PDF queue whose files land in that folder too. The
+// PDF printer's backend only reads its settings from /etc/cups, so the scheduler runs in a
+// private mount namespace that shows the folder's configuration there; the system's own CUPS
+// and its files are never touched.
+class CupsServer {
+public:
+  static constexpr const char* kQueue = "LantavuePDF";
+
+  explicit CupsServer(const QString& root);
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  bool running() const { return failure_.isEmpty(); }
+  // Why the server is not running, for the skip message.
+  QString failure() const { return failure_; }
+  QString socketPath() const { return socket_; }
+
+  // The next PDF the queue writes, once every job has left the queue; empty (with the scheduler's
+  // complaints in `failure`) when none comes within a minute.
+  QString nextPdf(QString& failure);
+
+private:
+  bool start();
+  bool writeConfiguration();
+  bool addQueue();
+  QString errorLogTail() const;
+
+  QString root_;
+  QString socket_;
+  QString failure_;
+  QProcess cupsd_;
+  QSet<QString> seenPdfs_;
+};
+
+} // namespace lantavue::test
