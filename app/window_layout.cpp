@@ -1,10 +1,10 @@
 // The window's controls, placed as the window design has them.
 #include "app/icons.h"
-#include "app/main_window.h"
-#include "app/window_design.h"
-#include "show/display_panel.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
+#include "form/display_panel.h"
+#include "form/main_window.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
+#include "form/window_design.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The main menu and the two context menus, with their captions, separators and icons.
 #include "app/icons.h"
-#include "app/main_window.h"
+#include "form/main_window.h"
 
 #include <QMenu>
 #include <QMenuBar>

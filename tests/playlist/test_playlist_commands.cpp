@@ -1,8 +1,8 @@
 // The playlist commands in the window: opening, saving, the check-mark commands and
 // the enabling of the two context menus.
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "playlist/playlist_file.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "show/display_panel.h"
-#include "show/picture_list.h"
+#include "form/display_panel.h"
+#include "form/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFrame>

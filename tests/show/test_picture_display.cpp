@@ -1,7 +1,7 @@
+#include "form/display_image.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "platform/bitmap.h"
-#include "show/display_image.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFrame>
