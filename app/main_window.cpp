@@ -114,8 +114,8 @@ void TForm1::applyBackgroundColour() {
 }
 
 void TForm1::applyOptionIcons() {
-  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? 8 : 5));
-  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(9) : QIcon());
+  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? kStretchOnIcon : kStretchOffIcon));
+  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(kIgnoreOnIcon) : QIcon());
 }
 
 bool TForm1::entryChecked(std::int32_t index) const {
