@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsMessage;
 
 using test::readFixture;
 
@@ -139,12 +142,7 @@ TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
     // 60000 x 60000
     bytes[at] = bytes[at + 2] = 0xEA;
     bytes[at + 1] = bytes[at + 3] = 0x60;
-    try {
-      decodeJpeg(bytes);
-      ADD_FAILURE() << file << " decoded";
-    } catch (const LantavueError& e) {
-      EXPECT_STREQ(e.what(), "Picture is too large") << file;
-    }
+    EXPECT_TRUE(throwsMessage([&] { decodeJpeg(bytes); }, "Picture is too large")) << file;
   }
 }
 
@@ -186,12 +184,9 @@ TEST(JpegReader, SizeTheDataCannotHoldIsRefused) {
     // 16384 x 16384, a size a bitmap may take
     bytes[at] = bytes[at + 2] = 0x40;
     bytes[at + 1] = bytes[at + 3] = 0x00;
-    try {
-      decodeJpeg(bytes);
-      ADD_FAILURE() << file << " decoded";
-    } catch (const LantavueError& e) {
-      EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Picture data stops early") << file;
-    }
+    EXPECT_TRUE(throwsMessage([&] { decodeJpeg(bytes); },
+                              "Cannot read JPEG picture: Picture data stops early"))
+        << file;
   }
 }
 
@@ -211,12 +206,8 @@ std::vector<std::uint8_t> withRepeatedLastScan(int repeats) {
 
 TEST(JpegReader, EndlessScansAreRefused) {
   EXPECT_EQ(decodeJpeg(withRepeatedLastScan(3)).width(), 38);
-  try {
-    decodeJpeg(withRepeatedLastScan(600));
-    ADD_FAILURE() << "decoded";
-  } catch (const LantavueError& e) {
-    EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Too many scans");
-  }
+  EXPECT_TRUE(throwsMessage([] { decodeJpeg(withRepeatedLastScan(600)); },
+                            "Cannot read JPEG picture: Too many scans"));
 }
 
 TEST(JpegReader, EveryCutShortFileIsRefused) {
