@@ -3,8 +3,11 @@
 #include "platform/error.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
+#include "support/jpeg_encoder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <array>
 #include <cstdlib>
@@ -149,29 +152,9 @@ TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
 // A solid grey picture, Huffman coded with tables fitted to it: two bits a block, about as
 // little as that coding can spend.
 std::vector<std::uint8_t> solidGrey(JDIMENSION width, JDIMENSION height) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  cinfo.optimize_coding = TRUE;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(width, 0x80);
-  JSAMPROW rows[] = {row.data()};
-  while (cinfo.next_scanline < height)
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  jpeg_finish_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(out);
-  return bytes;
+  return test::encodeJpeg(width, height, 1,
+                          [](JDIMENSION, std::span<JSAMPLE> row) { std::ranges::fill(row, 0x80); },
+                          {.optimizeCoding = true});
 }
 
 // A picture of more 8x8 blocks than its file has bits cannot be Huffman coded: it is refused
