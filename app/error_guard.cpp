@@ -1,6 +1,6 @@
 #include "app/error_guard.h"
 
-#include "app/dialogs.h"
+#include "form/dialogs.h"
 
 namespace lantavue {
 

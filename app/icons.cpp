@@ -103,39 +103,22 @@ QIcon imageListIcon(int index) {
   return icons[index];
 }
 
-QIcon folderGlyph() {
-  static const QIcon icon = makeIcon(shapes::openFolder);
-  return icon;
-}
-
-QIcon rewindGlyph() {
-  static const QIcon icon = makeIcon(shapes::rewind);
-  return icon;
-}
-
-QIcon forwardToEndGlyph() {
-  static const QIcon icon = makeIcon(shapes::forwardToEnd);
-  return icon;
-}
-
-QIcon rotateGlyph() {
-  static const QIcon icon = makeIcon(shapes::turningArrows);
-  return icon;
-}
-
-QIcon rotateReverseGlyph() {
-  static const QIcon icon = makeIcon(shapes::turningArrowsReversed);
-  return icon;
-}
-
-QIcon runGlyph() {
-  static const QIcon icon = makeIcon(shapes::run);
-  return icon;
-}
-
-QIcon intervalGlyph() {
-  static const QIcon icon = makeIcon(shapes::dropDownArrow);
-  return icon;
+QIcon glyph(Glyph which) {
+  // In the order of the Glyph enumeration.
+  static const std::array<QIcon, 7> icons = [] {
+    constexpr std::array<Shape, 7> table = {shapes::openFolder,
+                                            shapes::rewind,
+                                            shapes::forwardToEnd,
+                                            shapes::turningArrows,
+                                            shapes::turningArrowsReversed,
+                                            shapes::run,
+                                            shapes::dropDownArrow};
+    std::array<QIcon, 7> made;
+    std::transform(table.begin(), table.end(), made.begin(),
+                   [](Shape shape) { return makeIcon(shape); });
+    return made;
+  }();
+  return icons[static_cast<std::size_t>(which)];
 }
 
 QPixmap titleStripPixmap(QSize size) {

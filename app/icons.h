@@ -16,14 +16,14 @@ namespace lantavue {
 // 11 a picture with a diskette, 12 a printer. Any other index gives a null icon.
 QIcon imageListIcon(int index);
 
+// The image-list icons that the two option items switch between.
+inline constexpr int kStretchOffIcon = 5; // the magic wand
+inline constexpr int kStretchOnIcon = 8;  // a tick
+inline constexpr int kIgnoreOnIcon = 9;   // a tick; the item has no icon while off
+
 // Glyphs of the tool buttons.
-QIcon folderGlyph();
-QIcon rewindGlyph();
-QIcon forwardToEndGlyph();
-QIcon rotateGlyph();
-QIcon rotateReverseGlyph();
-QIcon runGlyph();
-QIcon intervalGlyph();
+enum class Glyph { Folder, Rewind, ForwardToEnd, Rotate, RotateReverse, Run, Interval };
+QIcon glyph(Glyph which);
 
 // The caption of the interval panel: a blue gradient bar with a closing cross box at its right
 // end, drawn at the given size.

@@ -1,6 +1,6 @@
 #include "app/app_paths.h"
-#include "app/main_window.h"
 #include "app/qt_dialogs.h"
+#include "form/main_window.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,11 +1,14 @@
-#include "app/main_window.h"
+#include "form/main_window.h"
 
 #include "app/error_guard.h"
 #include "app/icons.h"
+#include "form/dialogs.h"
+#include "form/display_panel.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "platform/colour_names.h"
 #include "platform/volume.h"
-#include "show/display_panel.h"
-#include "show/picture_area.h"
+#include "show/file_lookup.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -19,12 +22,12 @@ namespace lantavue {
 
 TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe volumeReady)
     : files_(std::move(files)), dialogs_(std::move(dialogs)),
-      volumeReady_(volumeReady ? std::move(volumeReady) : VolumeProbe(&volumeIsReady)) {
+      volumeReady_(volumeReady ? std::move(volumeReady) : VolumeProbe(&volumeIsReady)),
+      fileLookup_(std::make_unique<FileLookup>()) {
   BackgroundColour = clAppWorkSpace;
   buildControls();
   buildMenus();
-  const Rgb rgb = colourToRgb(BackgroundColour);
-  Panel4->setColour(QColor(rgb.r, rgb.g, rgb.b));
+  applyBackgroundColour();
   connectApp();
   connectShow();
   connectNavigation();
@@ -85,10 +88,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool TForm1::showRunning() const {
-  return btnRun->text() != QStringLiteral("Run");
-}
-
 void TForm1::setStepButtonsEnabled(bool enabled) {
   for (QWidget* button : std::initializer_list<QWidget*>{btnPrevious, btnNext, btnRun, btnRewind,
                                                          btnFF, btnRotate, btnRotateRev})
@@ -99,14 +98,28 @@ bool TForm1::volumeReady(const QString& path) const {
   return volumeReady_(path.toStdString());
 }
 
+void TForm1::showInsertDiskMessage(const QString& path) {
+  dialogs_->showMessage(
+      this, QString::fromStdString(insertDiskMessage(mountPointOf(path.toStdString()))));
+}
+
 QPoint TForm1::confirmBoxPosition() const {
   const QRect frame = frameGeometry();
   return {frame.left() + frame.width() / 2 - 150, frame.top() + frame.height() / 2 - 100};
 }
 
+void TForm1::applyBackgroundColour() {
+  const Rgb rgb = colourToRgb(BackgroundColour);
+  Panel4->setColour(QColor(rgb.r, rgb.g, rgb.b));
+}
+
 void TForm1::applyOptionIcons() {
-  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? 8 : 5));
-  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(9) : QIcon());
+  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? kStretchOnIcon : kStretchOffIcon));
+  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(kIgnoreOnIcon) : QIcon());
+}
+
+bool TForm1::entryChecked(std::int32_t index) const {
+  return ListBox1->isChecked(index);
 }
 
 void TForm1::showRotateButtonForDirection() {

@@ -1,10 +1,10 @@
 // Start-up from the settings file and the close sequence.
 #include "app/error_guard.h"
-#include "app/main_window.h"
 #include "app/settings_file.h"
+#include "form/dialogs.h"
+#include "form/main_window.h"
 #include "platform/colour_names.h"
 #include "platform/error.h"
-#include "show/display_panel.h"
 
 #include <QSpinBox>
 #include <QTimer>
@@ -24,8 +24,7 @@ void TForm1::FormCreate() {
   mnuReverse->setChecked(v.Swap);
 
   Timer1->setInterval(spInterval->value() * 1000);
-  const Rgb rgb = colourToRgb(BackgroundColour);
-  Panel4->setColour(QColor(rgb.r, rgb.g, rgb.b));
+  applyBackgroundColour();
   applyOptionIcons();
   showRotateButtonForDirection();
   // A damaged colour is reported once start-up is complete, so the window opens in

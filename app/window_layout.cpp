@@ -1,10 +1,10 @@
 // The window's controls, placed as the window design has them.
 #include "app/icons.h"
-#include "app/main_window.h"
-#include "app/window_design.h"
-#include "show/display_panel.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
+#include "form/display_panel.h"
+#include "form/main_window.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
+#include "form/window_design.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -135,21 +135,21 @@ void TForm1::buildControls() {
   Panel3->setFixedHeight(kButtonBarHeight);
   column->addWidget(Panel3);
   btnFolder = placeButton<QPushButton>(Panel3, {40, 8, 97, 25}, QStringLiteral("Picture Folder"),
-                                       folderGlyph(), {});
-  btnRewind = placeButton<QToolButton>(Panel3, {208, 8, 27, 25}, {}, rewindGlyph(),
+                                       glyph(Glyph::Folder), {});
+  btnRewind = placeButton<QToolButton>(Panel3, {208, 8, 27, 25}, {}, glyph(Glyph::Rewind),
                                        QStringLiteral("Rewind to start"));
   btnPrevious =
       placeButton<QPushButton>(Panel3, {236, 8, 75, 25}, QStringLiteral("Previous"), {}, {});
   btnNext = placeButton<QPushButton>(Panel3, {312, 8, 75, 25}, QStringLiteral("Next"), {}, {});
-  btnFF = placeButton<QToolButton>(Panel3, {388, 8, 23, 25}, {}, forwardToEndGlyph(),
+  btnFF = placeButton<QToolButton>(Panel3, {388, 8, 23, 25}, {}, glyph(Glyph::ForwardToEnd),
                                    QStringLiteral("Forward to end"));
-  btnRotate = placeButton<QToolButton>(Panel3, {432, 8, 29, 25}, {}, rotateGlyph(),
+  btnRotate = placeButton<QToolButton>(Panel3, {432, 8, 29, 25}, {}, glyph(Glyph::Rotate),
                                        QStringLiteral("Rotate Image"));
-  btnRotateRev = placeButton<QToolButton>(Panel3, {432, 8, 29, 25}, {}, rotateReverseGlyph(),
+  btnRotateRev = placeButton<QToolButton>(Panel3, {432, 8, 29, 25}, {}, glyph(Glyph::RotateReverse),
                                           QStringLiteral("Rotate Image"));
-  btnRun = placeButton<QPushButton>(Panel3, {480, 8, 75, 25}, QStringLiteral("Run"), runGlyph(),
-                                    QStringLiteral("Run/pause"));
-  btnInterval = placeButton<QToolButton>(Panel3, {555, 8, 14, 25}, {}, intervalGlyph(),
+  btnRun = placeButton<QPushButton>(Panel3, {480, 8, 75, 25}, QStringLiteral("Run"),
+                                    glyph(Glyph::Run), QStringLiteral("Run/pause"));
+  btnInterval = placeButton<QToolButton>(Panel3, {555, 8, 14, 25}, {}, glyph(Glyph::Interval),
                                          QStringLiteral("Set interval between pictures"));
   for (QToolButton* b : {btnRewind, btnFF, btnRotate, btnRotateRev, btnInterval})
     b->setAutoRaise(true);

@@ -1,6 +1,6 @@
 // The main menu and the two context menus, with their captions, separators and icons.
 #include "app/icons.h"
-#include "app/main_window.h"
+#include "form/main_window.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +39,7 @@ void TForm1::buildMenus() {
   mnuUndo = addItem(File1, QStringLiteral("Undo Rotation"));
   File1->addSeparator();
   mnuStretch = addOption(File1, QStringLiteral("Stretch Small Images"));
-  mnuStretch->setIcon(imageListIcon(5));
+  mnuStretch->setIcon(imageListIcon(kStretchOffIcon));
   mnuIgnore = addOption(File1, QStringLiteral("Ignore Missing Pictures"));
   BackgroundColour1 = addItem(File1, QStringLiteral("Background Colour..."));
   File1->addSeparator();

@@ -5,6 +5,7 @@
 #include "bench/timing.h"
 #include "platform/bitmap.h"
 #include "platform/codecs/jpeg_reader.h"
+#include "tests/support/jpeg_encoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,41 +23,20 @@ constexpr JDIMENSION kHeight = 4000;
 
 // Gradients with a little noise on top, so every block has detail to code, as in a photograph.
 std::vector<std::uint8_t> encodeTestPicture() {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* encoded = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &encoded, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-
   std::minstd_rand random(2024);
   const auto shade = [&random](unsigned base) {
     const int value = static_cast<int>(base) + static_cast<int>(random() % 17) - 8;
     return static_cast<JSAMPLE>(value < 0 ? 0 : value > 255 ? 255 : value);
   };
-  std::vector<JSAMPLE> line(kWidth * 3);
-  for (JDIMENSION y = 0; y < kHeight; ++y) {
-    for (JDIMENSION x = 0; x < kWidth; ++x) {
-      line[3 * x] = shade(x * 255 / (kWidth - 1));
-      line[3 * x + 1] = shade(y * 255 / (kHeight - 1));
-      line[3 * x + 2] = shade((x + y) * 255 / (kWidth + kHeight - 2));
-    }
-    JSAMPROW row = line.data();
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(encoded, encoded + size);
-  std::free(encoded);
-  return bytes;
+  return test::encodeJpeg(kWidth, kHeight, 3,
+                          [&](JDIMENSION y, std::span<JSAMPLE> line) {
+                            for (JDIMENSION x = 0; x < kWidth; ++x) {
+                              line[3 * x] = shade(x * 255 / (kWidth - 1));
+                              line[3 * x + 1] = shade(y * 255 / (kHeight - 1));
+                              line[3 * x + 2] = shade((x + y) * 255 / (kWidth + kHeight - 2));
+                            }
+                          },
+                          {.quality = 90});
 }
 
 const std::vector<std::uint8_t>& testPicture() {

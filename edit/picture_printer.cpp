@@ -1,6 +1,6 @@
 #include "edit/picture_printer.h"
 
-#include "app/dialogs.h"
+#include "form/dialogs.h"
 #include "platform/bitmap.h"
 #include "platform/error.h"
 

@@ -46,4 +46,8 @@ std::string mountPointOf(const std::string& absolutePath) {
   return best;
 }
 
+std::string insertDiskMessage(const std::string& mountPoint) {
+  return "Please insert a disk in drive " + mountPoint + " and try again.";
+}
+
 } // namespace lantavue

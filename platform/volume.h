@@ -12,4 +12,7 @@ bool volumeIsReady(const std::string& absolutePath);
 // messages about a volume name it.
 std::string mountPointOf(const std::string& absolutePath);
 
+// The message that asks for the volume at a mount point to be made ready.
+std::string insertDiskMessage(const std::string& mountPoint);
+
 } // namespace lantavue

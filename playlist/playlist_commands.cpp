@@ -1,11 +1,11 @@
 // Opening and saving playlists, the check-mark commands and the context menus' enabling.
-#include "app/main_window.h"
-#include "platform/volume.h"
+#include "form/dialogs.h"
+#include "form/main_window.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "playlist/playlist_file.h"
 #include "playlist/popup_enabling.h"
 #include "show/folder_scan.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -17,12 +17,6 @@ namespace lantavue {
 namespace {
 
 const QString kPlaylistFilter = QStringLiteral("Lantavue Playlist Files (*.lst)|*.lst");
-
-QString insertDiskMessage(const QString& path) {
-  return QStringLiteral("Please insert a disk in drive ") +
-         QString::fromStdString(mountPointOf(path.toStdString())) +
-         QStringLiteral(" and try again.");
-}
 
 } // namespace
 
@@ -51,25 +45,22 @@ void TForm1::OpenPlaylist1Click() {
     dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") +
                                     PlaylistFileName.left(1));
   } else if (!volumeReady(PlaylistFileName)) {
-    dialogs_->showMessage(this, insertDiskMessage(PlaylistFileName));
+    showInsertDiskMessage(PlaylistFileName);
     return;
   }
 
   const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
   PictureFolder = QString::fromStdString(contents.Folder);
   CurrentIndex = contents.Position;
-  std::vector<PictureListModel::Entry> entries;
-  entries.reserve(contents.Entries.size());
-  for (const PlaylistEntry& e : contents.Entries)
-    entries.push_back({QString::fromStdString(e.Name), e.Checked});
-  ListBox1->entries().setEntries(std::move(entries));
+  ListBox1->entries().setEntriesFrom(contents.Entries, &PlaylistEntry::Name,
+                                     &PlaylistEntry::Checked);
   if (CurrentIndex > ListBox1->count() - 1)
     CurrentIndex = 0;
 
   if (PictureFolder.isEmpty() || !PictureFolder.startsWith(QLatin1Char('/')))
     return;
   if (!volumeReady(PictureFolder)) {
-    dialogs_->showMessage(this, insertDiskMessage(PictureFolder));
+    showInsertDiskMessage(PictureFolder);
     return;
   }
   setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
@@ -140,7 +131,7 @@ MenuState TForm1::menuState() const {
   s.currentChecked = ListBox1->isChecked(CurrentIndex);
   s.pictureShown = Image1->bitmap().width() != 0;
   s.showStopped = !showRunning();
-  s.fullScreen = StatusBar1->height() == 0;
+  s.fullScreen = isFullScreenMode();
   return s;
 }
 

@@ -1,9 +1,9 @@
 // Choosing the picture folder and listing its pictures.
-#include "app/main_window.h"
+#include "form/dialogs.h"
+#include "form/main_window.h"
+#include "form/picture_list.h"
 #include "platform/error.h"
-#include "platform/volume.h"
 #include "show/folder_scan.h"
-#include "show/picture_list.h"
 
 #include <QPushButton>
 
@@ -37,10 +37,7 @@ void TForm1::btnFolderClick() {
   PictureFolder = folder;
   if (!PictureFolder.isEmpty()) {
     if (!DiskInDrive(PictureFolder)) {
-      dialogs_->showMessage(this,
-                            QStringLiteral("Please insert a disk in drive ") +
-                                QString::fromStdString(mountPointOf(PictureFolder.toStdString())) +
-                                QStringLiteral(" and try again."));
+      showInsertDiskMessage(PictureFolder);
       return;
     }
     FillListBox();
@@ -57,11 +54,8 @@ bool TForm1::DiskInDrive(const QString& path) {
 void TForm1::FillListBox() {
   PlaylistModified = true;
   const std::vector<std::string> names = listPictureFiles(PictureFolder.toStdString());
-  std::vector<PictureListModel::Entry> entries;
-  entries.reserve(names.size());
-  for (const std::string& name : names)
-    entries.push_back({QString::fromStdString(name), true});
-  ListBox1->entries().setEntries(std::move(entries));
+  ListBox1->entries().setEntriesFrom(names, std::identity{},
+                                     [](const std::string&) { return true; });
   if (ListBox1->count() == 0) {
     dialogs_->showMessage(this, QStringLiteral("This folder does not contain any pictures."));
     return;

@@ -1,6 +1,6 @@
 // Stepping by hand, clicks and keys in the list, Run/Pause and the interval panel.
-#include "app/main_window.h"
-#include "show/picture_list.h"
+#include "form/main_window.h"
+#include "form/picture_list.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -46,8 +46,12 @@ void TForm1::ListBox1KeyUp(int key) {
     btnPreviousClick();
 }
 
+bool TForm1::showRunning() const {
+  return btnRun->text() != QStringLiteral("Run");
+}
+
 void TForm1::btnRunClick() {
-  if (btnRun->text() == QStringLiteral("Run")) {
+  if (!showRunning()) {
     // The first step runs while the caption still reads "Run", so the display leaves
     // the timer off; it starts here, counting from the picture on screen.
     Timer1Timer();

@@ -1,17 +1,18 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
-#include "app/main_window.h"
-#include "platform/codecs/picture_file.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
+#include "form/main_window.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "show/rotation.h"
+#include "show/shown_entry.h"
 #include "show/stepping.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <optional>
 
 namespace lantavue {
 
@@ -26,20 +27,16 @@ public:
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The turn a rotation marker records, in degrees clockwise; 0 for no marker.
-int markerTurn(QChar marker) {
-  if (marker == QLatin1Char('~'))
-    return 90;
-  if (marker == QLatin1Char('+'))
-    return 180;
-  if (marker == QLatin1Char('%'))
-    return -90;
-  return 0;
-}
-
-bool isStepOrigin(const QString& origin) {
-  return origin == QStringLiteral("btnNext") || origin == QStringLiteral("btnPrevious") ||
-         origin == QStringLiteral("Timer1");
+// The step a request came from, by its origin name; only the three steps pass over a missing
+// picture. Every other name behaves alike.
+std::optional<Step> stepOfOrigin(const QString& origin) {
+  if (origin == QStringLiteral("btnNext"))
+    return Step::Next;
+  if (origin == QStringLiteral("btnPrevious"))
+    return Step::Previous;
+  if (origin == QStringLiteral("Timer1"))
+    return Step::Timer;
+  return std::nullopt;
 }
 
 } // namespace
@@ -49,89 +46,69 @@ void TForm1::connectShow() {
 }
 
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
-  // With "Ignore Missing Pictures" on, a step that lands on a missing picture takes
-  // further steps the same way until a picture is there. The chain is a loop, not
-  // nested calls, so a long run of missing entries cannot exhaust the stack, and
-  // it ends after one pass over the list.
-  const std::int32_t start = index;
-  for (std::int32_t tried = 1;; ++tried) {
-    if (showEntry(index) != ShowResult::Missing)
+  const std::optional<Step> step = stepOfOrigin(origin);
+  if (showEntry(index))
+    return;
+  if (mnuIgnore->isChecked()) {
+    if (!step)
       return;
-    if (mnuIgnore->isChecked() && !isStepOrigin(origin))
+    // The skip walks on from the missing entry in the step's direction, moving CurrentIndex as
+    // the steps do. A loop rather than nested calls, so a long run of missing entries cannot
+    // exhaust the stack; it ends after one pass over the list.
+    const SkipWalk walk = skipMissing(
+        index, ListBox1->count(), *step, rbAll->isChecked(),
+        [this](std::int32_t i) { return entryChecked(i); },
+        [this](std::int32_t i) {
+          CurrentIndex = i;
+          return showEntry(i);
+        });
+    CurrentIndex = walk.index;
+    if (walk.steps > 0 && *step != Step::Timer)
+      PlaylistModified = true;
+    if (walk.found)
       return;
-    const bool skip = mnuIgnore->isChecked() && tried < ListBox1->count() && stepForSkip(origin) &&
-                      index != start;
-    if (!skip) {
-      Panel6->show();
-      Image1->clear();
-      return;
-    }
   }
+  Panel6->show();
+  Image1->clear();
 }
 
-bool TForm1::stepForSkip(const QString& origin) {
-  const std::int32_t n = ListBox1->count();
-  if (origin == QStringLiteral("Timer1")) {
-    const TimerStep step = timerStep(CurrentIndex, n, rbAll->isChecked(),
-                                     [this](std::int32_t i) { return ListBox1->isChecked(i); });
-    CurrentIndex = step.index;
-    return step.show;
-  }
-  CurrentIndex = origin == QStringLiteral("btnNext") ? nextIndex(CurrentIndex, n)
-                                                     : previousIndex(CurrentIndex, n);
-  PlaylistModified = true;
-  return true;
-}
-
-TForm1::ShowResult TForm1::showEntry(std::int32_t index) {
+bool TForm1::showEntry(std::int32_t index) {
   Image1->setStretch(mnuStretch->isChecked());
   Panel6->hide();
   const std::int32_t n = ListBox1->count();
   if (n == 0 || index < 0 || index >= n)
-    return ShowResult::NothingToShow;
+    return true;
   if (ListBox1->isVisibleTo(this))
     ListBox1->setItemIndex(index);
 
-  QString name = ListBox1->text(index);
-  QChar marker;
-  if (markerTurn(name.isEmpty() ? QChar() : name.front()) != 0) {
-    marker = name.front();
-    name.remove(0, 1);
-  }
-  const std::string folder = PictureFolder.toStdString();
-  const std::string found = fileLookup_.find(folder, name.toStdString());
-  const QString path = QString::fromStdString(
-      found.empty() ? joinPath(folder, lowerAscii(name.toStdString())) : found);
+  ShownEntry entry =
+      loadEntry(PictureFolder.toStdString(), ListBox1->text(index).toStdString(), *fileLookup_);
+  const QString path = QString::fromStdString(entry.path);
   StatusPanels[0]->setText(path);
-  if (found.empty()) {
+  if (entry.status == EntryStatus::Missing) {
     MarkAsBad(index);
     Label2->setText(QStringLiteral("Unable to locate picture...\r\n") + path);
-    return ShowResult::Missing;
+    return false;
   }
 
   // The countdown restarts once the picture, turned, is on screen, so a slow load
   // never shortens the time a picture is shown.
   Timer1->stop();
-  bool loaded = false;
-  const PictureKind kind = pictureKindOf(found);
-  if (kind != PictureKind::None) {
-    try {
-      Bitmap bitmap = readPictureFile(found, kind);
-      const QString size = QStringLiteral("%1 x %2").arg(bitmap.width()).arg(bitmap.height());
-      Image1->setBitmap(std::move(bitmap));
-      StatusPanels[1]->setText(size);
-      StatusPanels[2]->setText(QStringLiteral("  %1/%2").arg(qint64{CurrentIndex} + 1).arg(n));
-      loaded = true;
-    } catch (...) {
-      // Damaged or mislabelled pictures are shown only as a red row.
-      MarkAsBad(index);
-    }
+  if (entry.status == EntryStatus::Loaded) {
+    const QString size =
+        QStringLiteral("%1 x %2").arg(entry.bitmap.width()).arg(entry.bitmap.height());
+    Image1->setBitmap(std::move(entry.bitmap));
+    StatusPanels[1]->setText(size);
+    StatusPanels[2]->setText(QStringLiteral("  %1/%2").arg(qint64{CurrentIndex} + 1).arg(n));
+    if (entry.degrees != 0)
+      Rotate(entry.degrees);
+  } else if (entry.status == EntryStatus::Unreadable) {
+    // Damaged or mislabelled pictures are shown only as a red row.
+    MarkAsBad(index);
   }
-  if (loaded && !marker.isNull())
-    Rotate(markerTurn(marker));
-  if (btnRun->text() == QStringLiteral("Pause"))
+  if (showRunning())
     Timer1->start();
-  return loaded ? ShowResult::Shown : ShowResult::NotLoaded;
+  return true;
 }
 
 void TForm1::MarkAsBad(std::int32_t& index) {
@@ -163,7 +140,7 @@ void TForm1::btnPreviousClick() {
 
 void TForm1::Timer1Timer() {
   const TimerStep step = timerStep(CurrentIndex, ListBox1->count(), rbAll->isChecked(),
-                                   [this](std::int32_t i) { return ListBox1->isChecked(i); });
+                                   [this](std::int32_t i) { return entryChecked(i); });
   CurrentIndex = step.index;
   if (step.show)
     ShowImage(CurrentIndex, QStringLiteral("Timer1"));

@@ -25,4 +25,35 @@ TimerStep timerStep(std::int32_t current, std::int32_t count, bool allEntries,
   return {index, isChecked(index)};
 }
 
+SkipWalk skipMissing(std::int32_t from, std::int32_t count, Step step, bool allEntries,
+                     const std::function<bool(std::int32_t)>& isChecked,
+                     const std::function<bool(std::int32_t)>& isPresent) {
+  SkipWalk walk{from, false, 0};
+  for (std::int32_t tried = 1; tried < count; ++tried) {
+    ++walk.steps;
+    switch (step) {
+    case Step::Next:
+      walk.index = nextIndex(walk.index, count);
+      break;
+    case Step::Previous:
+      walk.index = previousIndex(walk.index, count);
+      break;
+    case Step::Timer: {
+      const TimerStep timer = timerStep(walk.index, count, allEntries, isChecked);
+      walk.index = timer.index;
+      if (!timer.show)
+        return walk;
+      break;
+    }
+    }
+    if (walk.index == from)
+      return walk;
+    if (isPresent(walk.index)) {
+      walk.found = true;
+      return walk;
+    }
+  }
+  return walk;
+}
+
 } // namespace lantavue

@@ -25,4 +25,21 @@ struct TimerStep {
 TimerStep timerStep(std::int32_t current, std::int32_t count, bool allEntries,
                     const std::function<bool(std::int32_t)>& isChecked);
 
+// The three steps that pass over a missing picture, each in its own direction of travel.
+enum class Step { Next, Previous, Timer };
+
+struct SkipWalk {
+  std::int32_t index; // where the walk stopped
+  bool found;         // whether a present entry was found there
+  std::int32_t steps; // how many steps were taken
+};
+
+// Passes over missing pictures from the entry at `from`, already found missing: takes the step
+// again and again until isPresent says the entry is there. It tries each entry once at most,
+// so it stops after one pass over the list, and it stops when the timer step finds nothing to
+// show or comes back to `from`. isPresent may show the entry as a side effect.
+SkipWalk skipMissing(std::int32_t from, std::int32_t count, Step step, bool allEntries,
+                     const std::function<bool(std::int32_t)>& isChecked,
+                     const std::function<bool(std::int32_t)>& isPresent);
+
 } // namespace lantavue

@@ -1,6 +1,6 @@
 // Full-screen mode: no frame, no status bar, the list reduced to a strip.
-#include "app/main_window.h"
-#include "app/window_design.h"
+#include "form/main_window.h"
+#include "form/window_design.h"
 
 #include <QFrame>
 #include <QSplitter>

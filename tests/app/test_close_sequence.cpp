@@ -1,8 +1,8 @@
 // Start-up from the settings file and the close sequence of the main window.
+#include "form/display_panel.h"
+#include "form/picture_list.h"
 #include "platform/colour_names.h"
 #include "playlist/playlist_file.h"
-#include "show/display_panel.h"
-#include "show/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/app_paths.h"
 #include "app/error_guard.h"
-#include "show/display_panel.h"
-#include "show/picture_list.h"
+#include "form/display_panel.h"
+#include "form/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ void PrintTo(const SettingsValues& v, std::ostream* out) {
 }
 
 namespace {
+
+using lantavue::test::throwsMessage;
 
 constexpr const char* kDefaultFile = "[Lantavue]\r\n"
                                      "Interval=5\r\n"
@@ -161,21 +164,13 @@ TEST_F(SettingsFileTest, FailedWriteThrowsAndLeavesTheOldFileWhole) {
   SettingsValues values;
   values.Interval = 60;
   values.Folder = "/a folder\nwith a line break";
-  try {
-    writeSettings(path(), values);
-    FAIL();
-  } catch (const LantavueError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
-  }
+  EXPECT_TRUE(
+      throwsMessage([&] { writeSettings(path(), values); }, "Unable to write to " + path()));
   EXPECT_EQ(content(), kDefaultFile);
 
   const std::string missing = folder_.file("gone/lantavue.ini");
-  try {
-    writeSettings(missing, SettingsValues{});
-    FAIL();
-  } catch (const LantavueError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + missing);
-  }
+  EXPECT_TRUE(throwsMessage([&] { writeSettings(missing, SettingsValues{}); },
+                            "Unable to write to " + missing));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/codecs/bmp_reader.h"
 
 #include "platform/error.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 using namespace lantavue;
 
 namespace {
+
+using lantavue::test::throwsContaining;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -148,12 +151,7 @@ indexGrid(std::initializer_list<std::vector<unsigned>> rows) {
 }
 
 void expectError(const Bytes& bytes, const std::string& fragment) {
-  try {
-    decode(bytes);
-    ADD_FAILURE() << "decoded without an error, expected \"" << fragment << "\"";
-  } catch (const LantavueError& e) {
-    EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << "message: " << e.what();
-  }
+  EXPECT_TRUE(throwsContaining([&] { decode(bytes); }, fragment));
 }
 
 // 3 x 2, 8 bits, palette of four; the file stores the bottom row first.

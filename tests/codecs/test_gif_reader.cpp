@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsContaining;
+using lantavue::test::throwsMessage;
 
 using test::readFixture;
 
@@ -109,13 +113,11 @@ TEST(GifReader, HandlesOddScreens) {
 
 void expectRefused(const std::vector<std::uint8_t>& bytes, const char* what,
                    const std::string& message = {}) {
-  try {
-    decodeGif(bytes);
-    ADD_FAILURE() << what << " decoded";
-  } catch (const LantavueError& e) {
-    if (!message.empty())
-      EXPECT_EQ(e.what(), message) << what;
-  }
+  const auto decode = [&] { decodeGif(bytes); };
+  if (message.empty())
+    EXPECT_TRUE(throwsContaining(decode)) << what;
+  else
+    EXPECT_TRUE(throwsMessage(decode, message)) << what;
 }
 
 TEST(GifReader, RefusesFilesWithoutAPictureOrColours) {

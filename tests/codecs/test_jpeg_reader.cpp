@@ -2,8 +2,12 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
+#include "support/jpeg_encoder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <array>
 #include <cstdlib>
@@ -14,6 +18,8 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsMessage;
 
 using test::readFixture;
 
@@ -139,41 +145,16 @@ TEST(JpegReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
     // 60000 x 60000
     bytes[at] = bytes[at + 2] = 0xEA;
     bytes[at + 1] = bytes[at + 3] = 0x60;
-    try {
-      decodeJpeg(bytes);
-      ADD_FAILURE() << file << " decoded";
-    } catch (const LantavueError& e) {
-      EXPECT_STREQ(e.what(), "Picture is too large") << file;
-    }
+    EXPECT_TRUE(throwsMessage([&] { decodeJpeg(bytes); }, "Picture is too large")) << file;
   }
 }
 
 // A solid grey picture, Huffman coded with tables fitted to it: two bits a block, about as
 // little as that coding can spend.
 std::vector<std::uint8_t> solidGrey(JDIMENSION width, JDIMENSION height) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  cinfo.optimize_coding = TRUE;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(width, 0x80);
-  JSAMPROW rows[] = {row.data()};
-  while (cinfo.next_scanline < height)
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  jpeg_finish_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(out);
-  return bytes;
+  return test::encodeJpeg(width, height, 1,
+                          [](JDIMENSION, std::span<JSAMPLE> row) { std::ranges::fill(row, 0x80); },
+                          {.optimizeCoding = true});
 }
 
 // A picture of more 8x8 blocks than its file has bits cannot be Huffman coded: it is refused
@@ -186,12 +167,9 @@ TEST(JpegReader, SizeTheDataCannotHoldIsRefused) {
     // 16384 x 16384, a size a bitmap may take
     bytes[at] = bytes[at + 2] = 0x40;
     bytes[at + 1] = bytes[at + 3] = 0x00;
-    try {
-      decodeJpeg(bytes);
-      ADD_FAILURE() << file << " decoded";
-    } catch (const LantavueError& e) {
-      EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Picture data stops early") << file;
-    }
+    EXPECT_TRUE(throwsMessage([&] { decodeJpeg(bytes); },
+                              "Cannot read JPEG picture: Picture data stops early"))
+        << file;
   }
 }
 
@@ -211,12 +189,8 @@ std::vector<std::uint8_t> withRepeatedLastScan(int repeats) {
 
 TEST(JpegReader, EndlessScansAreRefused) {
   EXPECT_EQ(decodeJpeg(withRepeatedLastScan(3)).width(), 38);
-  try {
-    decodeJpeg(withRepeatedLastScan(600));
-    ADD_FAILURE() << "decoded";
-  } catch (const LantavueError& e) {
-    EXPECT_STREQ(e.what(), "Cannot read JPEG picture: Too many scans");
-  }
+  EXPECT_TRUE(throwsMessage([] { decodeJpeg(withRepeatedLastScan(600)); },
+                            "Cannot read JPEG picture: Too many scans"));
 }
 
 TEST(JpegReader, EveryCutShortFileIsRefused) {

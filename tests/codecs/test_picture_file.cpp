@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsContaining;
+using lantavue::test::throwsMessage;
 
 using test::fixturePath;
 using test::readFixture;
@@ -80,14 +84,11 @@ TEST_F(PictureFileOnDisk, FailuresCarryAShortMessage) {
       {empty, pictureKindOf(empty), ""},
   };
   for (const auto& c : cases) {
-    try {
-      readPictureFile(c.path, c.kind);
-      ADD_FAILURE() << c.path << " was read";
-    } catch (const LantavueError& e) {
-      EXPECT_NE(std::string(e.what()), "") << c.path;
-      if (!c.message.empty())
-        EXPECT_EQ(e.what(), c.message) << c.path;
-    }
+    const auto read = [&] { readPictureFile(c.path, c.kind); };
+    if (c.message.empty())
+      EXPECT_TRUE(throwsContaining(read)) << c.path;
+    else
+      EXPECT_TRUE(throwsMessage(read, c.message)) << c.path;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsMessage;
 
 using test::readFixture;
 
@@ -137,12 +140,7 @@ TEST(PngReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
   const uLong crc = crc32(crc32(0, nullptr, 0), bytes.data() + 12, 17);
   for (int i = 0; i < 4; ++i)
     bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-  try {
-    decodePng(bytes);
-    ADD_FAILURE() << "decoded";
-  } catch (const LantavueError& e) {
-    EXPECT_STREQ(e.what(), "Picture is too large");
-  }
+  EXPECT_TRUE(throwsMessage([&] { decodePng(bytes); }, "Picture is too large"));
 }
 
 TEST(PngReader, EveryCutShortFileIsRefused) {

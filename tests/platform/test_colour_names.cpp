@@ -1,6 +1,7 @@
 #include "platform/colour_names.h"
 
 #include "platform/error.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsMessage;
 
 TEST(ColourNamesTest, NamedColoursReadInAnyCase) {
   EXPECT_EQ(stringToColour("clRed"), 0x000000FFu);
@@ -53,12 +56,9 @@ TEST(ColourNamesTest, EveryWrittenTextReadsBackAsTheSameColour) {
 
 TEST(ColourNamesTest, TextThatIsNoColourThrowsTheIntegerMessage) {
   for (const std::string text : {"", "clPink", "red", " clRed", "$123456789", "12px"}) {
-    try {
-      stringToColour(text);
-      ADD_FAILURE() << "no error for '" << text << "'";
-    } catch (const LantavueError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
-    }
+    EXPECT_TRUE(
+        throwsMessage([&] { stringToColour(text); }, "'" + text + "' is not a valid integer value"))
+        << "'" << text << "'";
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace lantavue {
 namespace {
+
+using lantavue::test::throwsMessage;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -192,12 +195,8 @@ TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
     EXPECT_THROW(ini.writeString("S", key, "v"), std::invalid_argument) << key;
   for (const char* section : {"", "a]b", "a\nb", " a"})
     EXPECT_THROW(ini.writeString(section, "k", "v"), std::invalid_argument) << section;
-  try {
-    ini.writeString("S", "k", "two\nlines");
-    FAIL();
-  } catch (const LantavueError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini.path());
-  }
+  EXPECT_TRUE(throwsMessage([&] { ini.writeString("S", "k", "two\nlines"); },
+                            "Unable to write to " + ini.path()));
   EXPECT_TRUE(ini.keys("S").empty());
 }
 
@@ -308,12 +307,7 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsEmpty) {
 }
 
 void expectUnableToWrite(const std::function<void()>& write, const std::string& path) {
-  try {
-    write();
-    ADD_FAILURE() << "no error writing " << path;
-  } catch (const LantavueError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
-  }
+  EXPECT_TRUE(throwsMessage(write, "Unable to write to " + path)) << path;
 }
 
 TEST_F(IniFileTest, SaveIntoAMissingFolderThrows) {

@@ -1,8 +1,8 @@
 // The playlist commands in the window: opening, saving, the check-mark commands and
 // the enabling of the two context menus.
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "playlist/playlist_file.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFile>
@@ -427,22 +427,38 @@ INSTANTIATE_TEST_SUITE_P(Commands, MarkLeavesModifiedTest,
 
 enum class MenuSetup { EmptyList, ShownUnchecked, ShownChecked, ShowRunning };
 
+// Which items of the two context menus are enabled.
+struct ItemsEnabled {
+  bool mnuAdd, mnuRemove, SaveImageAs1, RenameImage1, FullScreen1, ExitFullScreen1, CheckAll1,
+      UncheckAll1, SaveImageAs2, RenameImage2;
+};
+
 struct MenuCase {
   const char* what;
   MenuSetup setup;
-  // mnuAdd, mnuRemove, SaveImageAs1, RenameImage1, FullScreen1, ExitFullScreen1,
-  // CheckAll1, UncheckAll1, SaveImageAs2, RenameImage2
-  std::array<bool, 10> enabled;
+  ItemsEnabled enabled;
 };
 
-class PopupMenuTest : public PlaylistCommandsTest, public ::testing::WithParamInterface<MenuCase> {
-protected:
-  std::array<QAction*, 10> items() const {
-    return {form->mnuAdd,       form->mnuRemove,       form->SaveImageAs1, form->RenameImage1,
-            form->FullScreen1,  form->ExitFullScreen1, form->CheckAll1,    form->UncheckAll1,
-            form->SaveImageAs2, form->RenameImage2};
-  }
+// Each menu item beside its field in ItemsEnabled.
+struct MenuItem {
+  QAction* TForm1::*action;
+  bool ItemsEnabled::*enabled;
 };
+constexpr MenuItem kMenuItems[] = {
+    {&TForm1::mnuAdd, &ItemsEnabled::mnuAdd},
+    {&TForm1::mnuRemove, &ItemsEnabled::mnuRemove},
+    {&TForm1::SaveImageAs1, &ItemsEnabled::SaveImageAs1},
+    {&TForm1::RenameImage1, &ItemsEnabled::RenameImage1},
+    {&TForm1::FullScreen1, &ItemsEnabled::FullScreen1},
+    {&TForm1::ExitFullScreen1, &ItemsEnabled::ExitFullScreen1},
+    {&TForm1::CheckAll1, &ItemsEnabled::CheckAll1},
+    {&TForm1::UncheckAll1, &ItemsEnabled::UncheckAll1},
+    {&TForm1::SaveImageAs2, &ItemsEnabled::SaveImageAs2},
+    {&TForm1::RenameImage2, &ItemsEnabled::RenameImage2},
+};
+
+class PopupMenuTest : public PlaylistCommandsTest,
+                      public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(PopupMenuTest, EnablesItemsForTheState) {
   const MenuSetup setup = GetParam().setup;
@@ -450,32 +466,68 @@ TEST_P(PopupMenuTest, EnablesItemsForTheState) {
     open(writeList("list.lst", "0", setup == MenuSetup::ShownUnchecked ? "0111" : "1111"));
   if (setup == MenuSetup::ShowRunning)
     form->btnRun->click();
-  const std::array<QAction*, 10> actions = items();
+  const ItemsEnabled& wanted = GetParam().enabled;
   // Each item starts in the wrong state, so an item the handlers skip shows up.
-  for (std::size_t i = 0; i < actions.size(); ++i)
-    actions[i]->setEnabled(!GetParam().enabled[i]);
+  for (const MenuItem& item : kMenuItems)
+    (form.get()->*item.action)->setEnabled(!(wanted.*item.enabled));
   form->PopupMenu1Popup();
   form->PopupMenu2Popup();
-  for (std::size_t i = 0; i < actions.size(); ++i)
-    EXPECT_EQ(actions[i]->isEnabled(), GetParam().enabled[i]) << actions[i]->text().toStdString();
+  for (const MenuItem& item : kMenuItems) {
+    QAction* action = form.get()->*item.action;
+    EXPECT_EQ(action->isEnabled(), wanted.*item.enabled) << action->text().toStdString();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, PopupMenuTest,
-    ::testing::Values(
-        MenuCase{"EmptyList",
-                 MenuSetup::EmptyList,
-                 {false, false, false, false, true, false, false, false, false, false}},
-        MenuCase{"ShownUnchecked",
-                 MenuSetup::ShownUnchecked,
-                 {true, false, true, true, true, false, true, true, true, true}},
-        MenuCase{"ShownChecked",
-                 MenuSetup::ShownChecked,
-                 {false, true, true, true, true, false, true, true, true, true}},
-        MenuCase{"ShowRunning",
-                 MenuSetup::ShowRunning,
-                 {false, false, false, false, true, false, true, true, false, false}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(States, PopupMenuTest,
+                         ::testing::Values(MenuCase{"EmptyList",
+                                                    MenuSetup::EmptyList,
+                                                    {.mnuAdd = false,
+                                                     .mnuRemove = false,
+                                                     .SaveImageAs1 = false,
+                                                     .RenameImage1 = false,
+                                                     .FullScreen1 = true,
+                                                     .ExitFullScreen1 = false,
+                                                     .CheckAll1 = false,
+                                                     .UncheckAll1 = false,
+                                                     .SaveImageAs2 = false,
+                                                     .RenameImage2 = false}},
+                                           MenuCase{"ShownUnchecked",
+                                                    MenuSetup::ShownUnchecked,
+                                                    {.mnuAdd = true,
+                                                     .mnuRemove = false,
+                                                     .SaveImageAs1 = true,
+                                                     .RenameImage1 = true,
+                                                     .FullScreen1 = true,
+                                                     .ExitFullScreen1 = false,
+                                                     .CheckAll1 = true,
+                                                     .UncheckAll1 = true,
+                                                     .SaveImageAs2 = true,
+                                                     .RenameImage2 = true}},
+                                           MenuCase{"ShownChecked",
+                                                    MenuSetup::ShownChecked,
+                                                    {.mnuAdd = false,
+                                                     .mnuRemove = true,
+                                                     .SaveImageAs1 = true,
+                                                     .RenameImage1 = true,
+                                                     .FullScreen1 = true,
+                                                     .ExitFullScreen1 = false,
+                                                     .CheckAll1 = true,
+                                                     .UncheckAll1 = true,
+                                                     .SaveImageAs2 = true,
+                                                     .RenameImage2 = true}},
+                                           MenuCase{"ShowRunning",
+                                                    MenuSetup::ShowRunning,
+                                                    {.mnuAdd = false,
+                                                     .mnuRemove = false,
+                                                     .SaveImageAs1 = false,
+                                                     .RenameImage1 = false,
+                                                     .FullScreen1 = true,
+                                                     .ExitFullScreen1 = false,
+                                                     .CheckAll1 = true,
+                                                     .UncheckAll1 = true,
+                                                     .SaveImageAs2 = false,
+                                                     .RenameImage2 = false}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace lantavue::test

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/ini_file.h"
 #include "support/core_files.h"
+#include "support/expect_error.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ void PrintTo(const PlaylistEntry& e, std::ostream* out) {
 }
 
 namespace {
+
+using lantavue::test::throwsMessage;
 
 class PlaylistFileTest : public ::testing::Test {
 protected:
@@ -170,12 +173,11 @@ TEST_F(PlaylistFileTest, NamesNoKeyCanHoldRoundTripAndKeepTheFileWhole) {
 
 TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {
   const std::string missing = folder_.file("no/list.ini");
-  try {
-    WritePlaylist(missing, {"/f", 0, {{"a.jpg", true}}});
-    FAIL();
-  } catch (const LantavueError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + missing);
-  }
+  EXPECT_TRUE(throwsMessage(
+      [&] {
+        WritePlaylist(missing, {"/f", 0, {{"a.jpg", true}}});
+      },
+      "Unable to write to " + missing));
 }
 
 } // namespace

@@ -11,7 +11,13 @@ TEST(PopupEnabling, PictureMenu) {
     MenuState state;
     bool add, remove, saveImageAs;
   };
-  MenuState shownUnchecked{5, 2, 2, false, true, true, false};
+  const MenuState shownUnchecked{.count = 5,
+                                 .selected = 2,
+                                 .current = 2,
+                                 .currentChecked = false,
+                                 .pictureShown = true,
+                                 .showStopped = true,
+                                 .fullScreen = false};
   MenuState shownChecked = shownUnchecked;
   shownChecked.currentChecked = true;
   MenuState running = shownUnchecked;
@@ -52,7 +58,13 @@ TEST(PopupEnabling, ListMenu) {
   EXPECT_FALSE(empty.saveImageAs);
   EXPECT_FALSE(empty.renameImage);
 
-  MenuState listed{3, 1, 1, true, true, true, false};
+  MenuState listed{.count = 3,
+                   .selected = 1,
+                   .current = 1,
+                   .currentChecked = true,
+                   .pictureShown = true,
+                   .showStopped = true,
+                   .fullScreen = false};
   EXPECT_TRUE(listMenuEnabling(listed).checkAll);
   EXPECT_TRUE(listMenuEnabling(listed).renameImage);
   listed.showStopped = false;

@@ -1,5 +1,5 @@
-#include "show/picture_area.h"
-#include "show/picture_list.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "show/display_panel.h"
-#include "show/picture_list.h"
+#include "form/display_panel.h"
+#include "form/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFrame>
@@ -160,11 +160,11 @@ TEST_F(NavigationTest, SteppingDuringAShowRestartsTheCountdown) {
   scanFive();
   form->spInterval->setValue(100);
   form->btnRunClick();
-  QTest::qWait(40);
-  const int before = form->Timer1->remainingTime();
+  // Stopped by hand, the timer shows whether the step started a fresh countdown.
+  form->Timer1->stop();
   form->btnNextClick();
   EXPECT_TRUE(form->Timer1->isActive());
-  EXPECT_GT(form->Timer1->remainingTime(), before);
+  EXPECT_GT(form->Timer1->remainingTime(), 99000);
 
   // A new interval takes effect at once and restarts the countdown.
   form->spInterval->setValue(2);

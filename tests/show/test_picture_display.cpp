@@ -1,14 +1,13 @@
+#include "form/display_image.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
 #include "platform/bitmap.h"
-#include "show/display_image.h"
-#include "show/picture_area.h"
-#include "show/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTimer>
 
 namespace lantavue::test {
@@ -212,17 +211,35 @@ TEST_F(ShowImageTest, TheCountdownRestartsOnlyWhileAShowRuns) {
   EXPECT_FALSE(form->Timer1->isActive());
   form->btnRun->setText(QStringLiteral("Pause"));
   form->spInterval->setValue(100);
-  form->Timer1->start();
-  QTest::qWait(30);
-  const int before = form->Timer1->remainingTime();
+  // A stopped timer shows whether ShowImage started a fresh countdown, without waiting.
+  form->Timer1->stop();
   show(0);
   EXPECT_TRUE(form->Timer1->isActive());
-  EXPECT_GT(form->Timer1->remainingTime(), before);
-  // A missing picture leaves the countdown running from its last start.
-  QTest::qWait(30);
-  const int running = form->Timer1->remainingTime();
+  EXPECT_GT(form->Timer1->remainingTime(), 99000);
+  // A missing picture leaves the countdown alone: it does not start one.
+  form->Timer1->stop();
   show(1);
-  EXPECT_LE(form->Timer1->remainingTime(), running);
+  EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(ShowImageTest, TheSkipWorksOnTheIndexItIsGivenNotOnItsVariable) {
+  form->mnuIgnore->setChecked(true);
+  for (const char* name : {"p0.bmp", "p3.bmp"})
+    pictures.write(name, solidBmp(2, 2, 0x808080));
+  setList({"p0.bmp", "m1.bmp", "m2.bmp", "p3.bmp"});
+  struct Case {
+    const char* origin;
+    std::int32_t from, reached;
+  };
+  for (const Case c : {Case{"btnNext", 1, 3}, Case{"btnPrevious", 2, 0}, Case{"Timer1", 1, 3}}) {
+    form->CurrentIndex = c.from;
+    std::int32_t copy = c.from;
+    form->ShowImage(copy, QString::fromLatin1(c.origin));
+    EXPECT_EQ(copy, c.from) << c.origin;
+    EXPECT_EQ(form->CurrentIndex, c.reached) << c.origin;
+    EXPECT_EQ(form->ListBox1->itemIndex(), c.reached) << c.origin;
+    EXPECT_FALSE(form->Panel6->isVisible()) << c.origin;
+  }
 }
 
 TEST_F(ShowImageTest, PaintingFitsThePictureByTheDrawingRule) {

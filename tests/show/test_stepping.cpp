@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -65,6 +66,102 @@ TEST(Stepping, TimerStepWithNothingToShow) {
   const TimerStep empty = timerStep(3, 0, false, [](std::int32_t) { return true; });
   EXPECT_FALSE(empty.show);
   EXPECT_EQ(empty.index, 0);
+}
+
+// A list of `count` entries where `present` and `checked` say which files exist and which
+// entries are checked; records every entry the walk looks at.
+struct WalkList {
+  std::int32_t count;
+  std::set<std::int32_t> present;
+  std::set<std::int32_t> checked;
+  std::vector<std::int32_t> looked;
+
+  SkipWalk walk(std::int32_t from, Step step, bool all = false) {
+    return skipMissing(
+        from, count, step, all, [this](std::int32_t i) { return checked.count(i) > 0; },
+        [this](std::int32_t i) {
+          looked.push_back(i);
+          return present.count(i) > 0;
+        });
+  }
+};
+
+TEST(SkipWalk, PassesOverMissingEntriesInTheStepsDirection) {
+  struct Case {
+    const char* what;
+    Step step;
+    bool all;
+    std::set<std::int32_t> checked;
+    std::int32_t from, index;
+    std::vector<std::int32_t> looked;
+  };
+  // Six entries; 0, 3 and 5 are there, 1, 2 and 4 are missing.
+  const Case cases[] = {
+      {"forward", Step::Next, false, {}, 1, 3, {2, 3}},
+      {"forward over the end", Step::Next, false, {}, 4, 5, {5}},
+      {"backward", Step::Previous, false, {}, 2, 0, {1, 0}},
+      {"backward over the start", Step::Previous, false, {}, 1, 0, {0}},
+      {"timer, Run All", Step::Timer, true, {}, 1, 3, {2, 3}},
+      {"timer, Run Playlist", Step::Timer, false, {1, 4, 5}, 1, 5, {4, 5}},
+      {"timer, present but unchecked entries are passed, back round to the start",
+       Step::Timer,
+       false,
+       {1, 2},
+       1,
+       1,
+       {2}},
+  };
+  for (const Case& c : cases) {
+    WalkList list{6, {0, 3, 5}, c.checked, {}};
+    const SkipWalk walk = list.walk(c.from, c.step, c.all);
+    EXPECT_EQ(walk.index, c.index) << c.what;
+    EXPECT_EQ(list.looked, c.looked) << c.what;
+  }
+}
+
+TEST(SkipWalk, FindsTheOnePresentEntry) {
+  WalkList list{5, {2}, {}, {}};
+  const SkipWalk walk = list.walk(3, Step::Next);
+  EXPECT_TRUE(walk.found);
+  EXPECT_EQ(walk.index, 2);
+  EXPECT_EQ(list.looked, (std::vector<std::int32_t>{4, 0, 1, 2}));
+}
+
+TEST(SkipWalk, AllMissingEndsAfterOnePass) {
+  for (const Step step : {Step::Next, Step::Previous, Step::Timer}) {
+    WalkList list{7, {}, {}, {}};
+    const SkipWalk walk = list.walk(3, step, true);
+    EXPECT_FALSE(walk.found);
+    // Every other entry is looked at once; the one it began on is not tried again.
+    EXPECT_EQ(list.looked.size(), 6u);
+    EXPECT_EQ(std::set<std::int32_t>(list.looked.begin(), list.looked.end()).size(), 6u);
+    EXPECT_EQ(std::count(list.looked.begin(), list.looked.end(), 3), 0);
+    EXPECT_EQ(walk.steps, 6);
+  }
+}
+
+TEST(SkipWalk, TimerStopsWhenTheShowModeAllowsNoOtherEntry) {
+  // Run Playlist with only the starting entry checked: the step comes back to it at once.
+  WalkList single{5, {0, 1, 2, 4}, {3}, {}};
+  const SkipWalk back = single.walk(3, Step::Timer);
+  EXPECT_FALSE(back.found);
+  EXPECT_EQ(back.index, 3);
+  EXPECT_TRUE(single.looked.empty());
+
+  // Nothing checked at all: nothing to show, nothing looked at.
+  WalkList none{5, {0, 1, 2, 4}, {}, {}};
+  EXPECT_FALSE(none.walk(3, Step::Timer).found);
+  EXPECT_TRUE(none.looked.empty());
+}
+
+TEST(SkipWalk, ASingleEntryOrAnEmptyListTakesNoStep) {
+  for (const std::int32_t count : {0, 1}) {
+    WalkList list{count, {}, {}, {}};
+    const SkipWalk walk = list.walk(0, Step::Next);
+    EXPECT_FALSE(walk.found);
+    EXPECT_EQ(walk.steps, 0);
+    EXPECT_TRUE(list.looked.empty());
+  }
 }
 
 } // namespace

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "playlist/popup_enabling.h"
-#include "show/file_lookup.h"
-
 #include <QMainWindow>
 
 #include <array>
@@ -27,9 +23,12 @@ class QGroupBox;
 
 namespace lantavue {
 
+class Dialogs;
 class DisplayPanel;
+class FileLookup;
 class PictureArea;
 class PictureList;
+struct MenuState;
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -40,8 +39,8 @@ struct WindowFiles {
 // Whether the volume holding an absolute path is ready; replaceable for tests.
 using VolumeProbe = std::function<bool(const std::string& absolutePath)>;
 
-// The main window. Its handlers are defined in the files of their subsystems
-// (show/, playlist/, app/settings.cpp); each is short and calls the core.
+// The main window. Each handler is defined in its subsystem's file, named beside it below;
+// each is short: it reads the controls, calls the core and writes the controls back.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 public:
@@ -130,16 +129,18 @@ public:
   // Start-up and close (app/settings.cpp).
   void FormCreate();
   void FormCloseQuery(bool& canClose);
+
+  // The File menu's Exit (app/main_window.cpp).
   void Exit1Click();
-  // Sees every key pressed in the window before the control that has the focus.
-  void FormKeyDown(int key);
 
   // Full-screen mode (view/full_screen.cpp).
   void FullScreen1Click();
   void FullScreen2Click();
   void ExitFullScreen1Click();
   void ExitFullScreen2Click();
-  // The mode is the status bar's height: 0 in full-screen mode.
+  // Sees every key pressed in the window before the control that has the focus.
+  void FormKeyDown(int key);
+  // The mode is the status bar's height: 0 in full-screen mode. The one place that asks.
   bool isFullScreenMode() const;
 
   // The folder (show/folder_commands.cpp).
@@ -167,6 +168,8 @@ public:
   void btnIntervalClick();
   void Image2Click();
   void spIntervalChange();
+  // Whether a timed show runs: the Run button's caption is the state. The one place that asks.
+  bool showRunning() const;
 
   // Playlists (playlist/playlist_commands.cpp).
   void OpenPlaylist1Click();
@@ -180,8 +183,6 @@ public:
   void PopupMenu1Popup();
   void PopupMenu2Popup();
 
-  // Whether a timed show runs: the Run button's caption is the state.
-  bool showRunning() const;
   Dialogs& dialogs() { return *dialogs_; }
   const WindowFiles& files() const { return files_; }
 
@@ -190,37 +191,42 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // Building the window (app/window_layout.cpp, app/window_menus.cpp).
   void buildControls();
   void buildMenus();
+  // Wiring each subsystem's signals, in the file of its handlers.
   void connectShow();
   void connectNavigation();
   void connectFolderCommands();
   void connectPlaylistCommands();
   void connectApp();
   void connectFullScreen();
-  // Connects a signal to a handler run inside the error guard.
+  // Connects a signal to a handler run inside the error guard (app/main_window.cpp).
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);
   void guarded(const std::function<void()>& handler);
 
+  // Shared by several subsystems (app/main_window.cpp).
   void setStepButtonsEnabled(bool enabled);
   bool volumeReady(const QString& path) const;
+  void showInsertDiskMessage(const QString& path);
   QPoint confirmBoxPosition() const;
+  void applyBackgroundColour();
   void applyOptionIcons();
   void showRotateButtonForDirection();
+  bool entryChecked(std::int32_t index) const;
 
-  // ShowImage's own steps.
-  enum class ShowResult { Shown, NotLoaded, Missing, NothingToShow };
-  ShowResult showEntry(std::int32_t index);
-  bool stepForSkip(const QString& origin);
+  // Shows one entry; false only when its file is missing (show/picture_display.cpp).
+  bool showEntry(std::int32_t index);
 
+  // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();
   MenuState menuState() const;
 
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;
   VolumeProbe volumeReady_;
-  FileLookup fileLookup_;
+  std::unique_ptr<FileLookup> fileLookup_;
 };
 
 template <typename Sender, typename Signal, typename Handler>

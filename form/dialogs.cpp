@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "form/dialogs.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "show/picture_list.h"
+#include "form/picture_list.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

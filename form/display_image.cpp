@@ -1,4 +1,4 @@
-#include "show/display_image.h"
+#include "form/display_image.h"
 
 #include "platform/bitmap.h"
 

@@ -1,4 +1,4 @@
-#include "show/display_panel.h"
+#include "form/display_panel.h"
 
 #include <QResizeEvent>
 

@@ -1,6 +1,6 @@
-#include "show/picture_area.h"
+#include "form/picture_area.h"
 
-#include "show/display_image.h"
+#include "form/display_image.h"
 #include "show/fit.h"
 
 #include <QGuiApplication>

@@ -1,0 +1,56 @@
+#pragma once
+
+// Encodes pictures to JPEG with libjpeg, for the tests' and benchmarks' inputs.
+// Header-only and free of Qt; the target that includes it links libjpeg.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace lantavue::test {
+
+struct JpegOptions {
+  int quality = 75;            // libjpeg's own default
+  bool optimizeCoding = false; // Huffman tables fitted to the picture
+};
+
+// A width x height picture of 1 (grey) or 3 (RGB) components a pixel; fillRow writes row y's
+// samples, left to right.
+inline std::vector<std::uint8_t>
+encodeJpeg(JDIMENSION width, JDIMENSION height, int components,
+           const std::function<void(JDIMENSION y, std::span<JSAMPLE> row)>& fillRow,
+           JpegOptions options = {}) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* encoded = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &encoded, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, options.quality, TRUE);
+  cinfo.optimize_coding = options.optimizeCoding ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * components);
+  for (JDIMENSION y = 0; y < height; ++y) {
+    fillRow(y, line);
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(encoded, encoded + size);
+  std::free(encoded);
+  return bytes;
+}
+
+} // namespace lantavue::test
