@@ -30,6 +30,7 @@ namespace lantavue {
 class DisplayPanel;
 class PictureArea;
 class PictureList;
+struct StartTarget;
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -179,6 +180,9 @@ public:
   void UncheckAll1Click();
   void PopupMenu1Popup();
   void PopupMenu2Popup();
+
+  // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
+  void openStartTarget(const StartTarget& target);
 
   // Whether a timed show runs: the Run button's caption is the state.
   bool showRunning() const;
