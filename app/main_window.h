@@ -5,6 +5,7 @@
 #include "show/file_lookup.h"
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <array>
 #include <cstdint>
@@ -220,6 +221,9 @@ private:
 
   void writeCurrentPlaylist();
   MenuState menuState() const;
+
+  // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
+  QMargins savedFrameMargins_;
 
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;
