@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ class FileLookup;
 class PictureArea;
 class PictureList;
 struct MenuState;
+struct StartTarget;
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -183,6 +185,8 @@ public:
   void PopupMenu1Popup();
   void PopupMenu2Popup();
 
+  // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
+  void openStartTarget(const StartTarget& target);
   Dialogs& dialogs() { return *dialogs_; }
   const WindowFiles& files() const { return files_; }
 
@@ -222,6 +226,9 @@ private:
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();
   MenuState menuState() const;
+
+  // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
+  QMargins savedFrameMargins_;
 
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;

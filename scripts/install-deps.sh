@@ -8,8 +8,17 @@ packages=(
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
+  # reference tools that check the written pictures
   libjpeg-turbo-progs pngcheck giflib-tools
+  # printing through a CUPS scheduler of the tests' own
   cups printer-driver-cups-pdf poppler-utils util-linux
+  python3
+  # the help file: its compiler, a reader library's tools for its test, and a viewer
+  fp-utils-3.2.2 libchm-bin xchm
+  # installing: the desktop entry's checker
+  desktop-file-utils
+  # the end-to-end tests: an X server, a window manager, real input, window queries
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -43,6 +43,9 @@ void TForm1::FullScreen1Click() {
   SavedHeight = outer.height();
   SavedLeft = outer.left();
   SavedTop = outer.top();
+  const QRect inner = geometry();
+  savedFrameMargins_ = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
   StatusBar1->setFixedHeight(0);
   setListPaneWidth(Splitter1, kListStripWidth);
   // The window system's full-screen state takes the frame and caption bar away and
@@ -56,12 +59,13 @@ void TForm1::FullScreen2Click() {
 
 void TForm1::ExitFullScreen1Click() {
   showNormal();
-  // The saved bounds are the outer frame; Qt places a window by its inner geometry.
-  const QRect inner = geometry();
-  const QRect outer = frameGeometry();
-  setGeometry(SavedLeft + (inner.left() - outer.left()), SavedTop + (inner.top() - outer.top()),
-              SavedWidth - (outer.width() - inner.width()),
-              SavedHeight - (outer.height() - inner.height()));
+  // The saved bounds are the outer frame; Qt places a window by its inner geometry. The frame
+  // is measured as it was on entering: right after showNormal() the window system may not have
+  // given the frame back yet, and the saved bounds would then land as inner geometry.
+  const QMargins& frame = savedFrameMargins_;
+  setGeometry(SavedLeft + frame.left(), SavedTop + frame.top(),
+              SavedWidth - frame.left() - frame.right(),
+              SavedHeight - frame.top() - frame.bottom());
   setListPaneWidth(Splitter1, kListPaneWidth);
   Panel3->setFixedHeight(kButtonBarHeight);
   StatusBar1->setFixedHeight(kStatusBarHeight);

@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""End-to-end run of the built viewer on a real X server with real input.
+
+Starts Xvfb on a free display (the server picks it) and openbox as the window manager, runs the
+program through the xcb platform and drives it with xdotool: a folder chosen in the real folder
+dialog, steps with the list's arrow keys, full-screen mode entered and left by Escape and by the
+View menu (the outer bounds must come back exactly), a playlist saved through the real save
+dialog, and the window closed with the playlist question answered Yes. What the program did is
+read back from the files it wrote. Exits 77 (skipped) when no X server can be started."""
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TIMEOUT = 10.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls until probe() gives a true value: the program and the window manager answer
+    asynchronously, so each step waits for the state it needs, never for a fixed time."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Session:
+    def __init__(self, root, program):
+        self.root = root
+        self.processes = []
+        self.env = None
+        self.program = program
+        self.viewer = None
+
+    # --- the X server and the window manager -------------------------------------------
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            if xvfb.poll() is not None:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            return False
+        home = self.root / "home"
+        (home / ".config").mkdir(parents=True)
+        runtime = self.root / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": ":" + number.decode().strip(),
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "LANG": "C.UTF-8",
+            # Qt's own dialogs, whatever desktop the machine has.
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_QPA_PLATFORMTHEME": "",
+        }
+        return True
+
+    def start_window_manager(self):
+        self.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+        wait_for("the window manager", lambda: "window id" in self.x(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    # --- X helpers ---------------------------------------------------------------------
+    def x(self, *command, check=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(command)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def windows(self, name):
+        return self.x("xdotool", "search", "--onlyvisible", "--name", name,
+                      check=False).split()
+
+    def key(self, *keys):
+        self.x("xdotool", "key", "--delay", "40", *keys)
+
+    def inner_bounds(self, window):
+        info = self.x("xwininfo", "-id", window)
+        value = lambda label: int(info.split(label + ":")[1].split()[0])
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    def outer_bounds(self, window):
+        """The window's frame on screen: its inner geometry widened by the frame extents that
+        the window manager publishes."""
+        x, y, width, height = self.inner_bounds(window)
+        extents = self.x("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(",")) \
+            if "=" in extents else (0, 0, 0, 0)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def wait_bounds(self, window, expected, what):
+        try:
+            wait_for(what, lambda: self.outer_bounds(window) == expected, timeout=5)
+        except Failure:
+            raise Failure(f"{what}: outer bounds {self.outer_bounds(window)}, "
+                          f"expected {expected}")
+
+    # --- the program -------------------------------------------------------------------
+    def main_window(self):
+        return wait_for("the main window", lambda: self.windows("^Lantavue$"))[0]
+
+    def dialog(self, title):
+        return wait_for(f"the dialog '{title}'", lambda: self.windows("^" + title))[0]
+
+    def program_windows(self):
+        return set(self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.viewer.pid),
+                          check=False).split())
+
+    def popup_then(self, opener, *keys):
+        """Opens a menu from the menu bar with the keyboard and, once it is on screen, moves
+        through it; Alt alone puts the menu bar into keyboard mode on File."""
+        before = self.program_windows()
+        self.key("alt", *opener)
+        wait_for("the menu", lambda: self.program_windows() - before)
+        self.key(*keys)
+
+    def type_into_dialog(self, title, text):
+        dialog = self.dialog(title)
+        self.x("xdotool", "windowactivate", "--sync", dialog)
+        self.x("xdotool", "type", "--delay", "5", text)
+        self.key("Return")
+        wait_for(f"the dialog '{title}' to close", lambda: not self.windows("^" + title))
+
+    def click_first_list_row(self, window):
+        # The list sits below the menu bar at the window's left; its first row is 14 px high.
+        x, y, _, _ = self.inner_bounds(window)
+        self.x("xdotool", "mousemove", str(x + 60), str(y + 30), "click", "1")
+
+
+def read_text(path):
+    return path.read_bytes().decode("utf-8").replace("\r\n", "\n")
+
+
+def run(session, fixtures):
+    root = session.root
+    pictures = root / "pictures"
+    pictures.mkdir()
+    for source, name in (("png/rgb_8.png", "harbour.png"), ("jpeg/colour.jpg", "boats.jpg"),
+                         ("gif/global.gif", "sunset.gif")):
+        shutil.copy(fixtures / source, pictures / name)
+    # A copy of the program, so the settings file it writes beside itself is ours to read.
+    app = root / "app"
+    app.mkdir()
+    shutil.copy(session.program, app / "lantavue")
+    viewer = subprocess.Popen([str(app / "lantavue")], env=session.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    session.processes.append(viewer)
+    session.viewer = viewer
+
+    print("start")
+    window = session.main_window()
+    session.x("xdotool", "windowactivate", "--sync", window)
+
+    print("choose a folder through the folder dialog")
+    session.popup_then(["Down"], "Return")  # File > Open Picture Folder...
+    session.type_into_dialog("Select folder", str(pictures))
+    session.x("xdotool", "windowactivate", "--sync", window)
+
+    print("step with the arrow keys in the list")
+    session.click_first_list_row(window)  # shows entry 0
+    session.key("Down", "Down")  # Next, Next: entry 2
+
+    print("full screen, left by Escape and by the View menu")
+    session.x("xdotool", "windowsize", window, "758", "535")
+    session.x("xdotool", "windowmove", window, "91", "90")
+    wait_for("the window moved and sized by the window manager",
+             lambda: session.outer_bounds(window)[2:] == (760, 560))
+    saved = session.outer_bounds(window)
+    screen = (0, 0, 1280, 1024)
+    for leave in ("Escape", "the View menu"):
+        session.x("xdotool", "windowactivate", "--sync", window)
+        session.popup_then(["Right", "Down"], "Return")  # View > Full Screen
+        session.wait_bounds(window, screen, "full-screen mode")
+        if leave == "Escape":
+            session.key("Escape")
+        else:
+            # Down reaches Exit Full Screen whether or not Full Screen is disabled there.
+            session.popup_then(["Right", "Down"], "Down", "Return")
+        session.wait_bounds(window, saved, f"leaving full-screen mode by {leave}")
+
+    # Stretch Small Images: toggled here from the File menu once that command is built, checking
+    # that a small picture is redrawn enlarged at once and back.
+
+    print("save the playlist through the save dialog")
+    lists = root / "lists"
+    lists.mkdir()
+    session.x("xdotool", "windowactivate", "--sync", window)
+    # File: Open Picture Folder, Open Playlist, Save Playlist, Save Playlist As...
+    session.popup_then(["Down"], "Down", "Down", "Down", "Return")
+    session.type_into_dialog("Save", str(lists / "harbour.lst"))
+    playlist = lists / "harbour.lst"
+    wait_for("the playlist file", playlist.exists)
+    text = read_text(playlist)
+    names = sorted(p.name for p in pictures.iterdir())
+    expected_entries = "".join(f"{n}=1\n" for n in names)
+    if f"[PlaylistFolder]\nFolder={pictures}\n[PlayCount]\nCount=2\n[Playlist]\n" not in text:
+        raise Failure(f"the saved playlist holds:\n{text}")
+    listed = sorted(line for line in text.split("[Playlist]\n")[1].splitlines(keepends=True))
+    if "".join(listed) != expected_entries:
+        raise Failure(f"the saved playlist lists:\n{text}")
+
+    print("close, answering Yes to the playlist question")
+    session.x("xdotool", "windowactivate", "--sync", window)
+    session.click_first_list_row(window)  # entry 0
+    session.key("Down")  # Next: entry 1, and the playlist is changed
+    session.popup_then(["Down"], "Up", "Return")  # File > Exit, the last item
+    confirm = session.dialog("Confirm")
+    session.x("xdotool", "windowactivate", "--sync", confirm)
+    session.key("Return")  # Yes, the default button
+    try:
+        code = viewer.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after the question was answered")
+    if code != 0:
+        raise Failure(f"the program ended with {code}: {viewer.stderr.read().decode()}")
+    if "Count=1\n" not in read_text(playlist):
+        raise Failure(f"Yes did not save the playlist:\n{read_text(playlist)}")
+    settings = read_text(app / "lantavue.ini")
+    if f"Folder={pictures}\n" not in settings or "Count=1\n" not in settings:
+        raise Failure(f"the settings written at close hold:\n{settings}")
+
+
+def main(program, fixtures):
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed, so there is no X server to test on")
+            return SKIP
+    with tempfile.TemporaryDirectory(prefix="lantavue-e2e-") as root:
+        session = Session(pathlib.Path(root), pathlib.Path(program))
+        try:
+            if not session.start_display():
+                print("SKIP: Xvfb could not start an X server")
+                return SKIP
+            session.start_window_manager()
+            run(session, pathlib.Path(fixtures))
+        except Failure as failure:
+            print("FAIL:", failure)
+            return 1
+        finally:
+            session.stop()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
