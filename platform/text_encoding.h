@@ -17,4 +17,14 @@ std::string windows1252ToUtf8(std::string_view text);
 // holds a character the code page lacks.
 std::optional<std::string> utf8ToWindows1252(std::string_view text);
 
+// UTF-16 bytes (no byte-order mark) as UTF-8. A surrogate without its partner becomes the
+// three bytes UTF-8 would give its code point, so utf8ToUtf16Le gives it back unchanged; an
+// odd last byte becomes U+FFFD.
+enum class ByteOrder : bool { LittleEndian, BigEndian };
+std::string utf16ToUtf8(std::string_view bytes, ByteOrder order);
+
+// UTF-8 text as UTF-16LE bytes, lone surrogates as utf16ToUtf8 gives them included; a byte
+// that starts no character becomes U+FFFD.
+std::string utf8ToUtf16Le(std::string_view text);
+
 } // namespace lantavue
