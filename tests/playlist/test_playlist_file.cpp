@@ -187,6 +187,23 @@ TEST_F(PlaylistFileTest, WindowsWrittenFileReadsAndWritesBackUnchanged) {
   EXPECT_EQ(content(), windowsFile);
 }
 
+TEST_F(PlaylistFileTest, Utf16FileAsWindowsWritesItReadsAndWritesBackUnchanged) {
+  std::string windowsFile = "\xFF\xFE";
+  for (const char16_t unit : std::u16string_view(u"[PlaylistFolder]\r\nFolder=C:\\B\u00E4der\r\n"
+                                                 u"[PlayCount]\r\nCount=1\r\n"
+                                                 u"[Playlist]\r\n\u65E5.jpg=1\r\n~b.png=0\r\n")) {
+    windowsFile += static_cast<char>(unit & 0xFF);
+    windowsFile += static_cast<char>(unit >> 8);
+  }
+  withContent(windowsFile);
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, "C:\\Bäder");
+  EXPECT_EQ(read.Position, 1);
+  EXPECT_EQ(read.Entries, (std::vector<PlaylistEntry>{{"日.jpg", true}, {"~b.png", false}}));
+  WritePlaylist(path(), read);
+  EXPECT_EQ(content(), windowsFile);
+}
+
 TEST_F(PlaylistFileTest, NamesNoKeyCanHoldRoundTripAndKeepTheFileWhole) {
   const std::vector<PlaylistEntry> entries = {{"a=b.jpg", true},
                                               {"line\nbreak.jpg", false},
