@@ -48,13 +48,6 @@ char foldChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string fold(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = foldChar(c);
-  return folded;
-}
-
 bool equalFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
@@ -125,12 +118,23 @@ std::string_view keyBytes(std::string_view raw) {
   return trim(text.substr(0, text.find('=')));
 }
 
-std::string_view valueBytes(std::string_view raw) {
-  const std::string_view text = lineText(raw);
-  std::string_view value = trim(text.substr(text.find('=') + 1));
+std::string_view unquotedValue(std::string_view text) {
+  std::string_view value = trim(text);
   if (isQuoted(value))
     value = value.substr(1, value.size() - 2);
   return value;
+}
+
+std::string_view valueBytes(std::string_view raw) {
+  const std::string_view text = lineText(raw);
+  return unquotedValue(text.substr(text.find('=') + 1));
+}
+
+// A key line's name and value, found in one pass.
+std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) {
+  const std::string_view text = lineText(raw);
+  const std::size_t equals = text.find('=');
+  return {trim(text.substr(0, equals)), unquotedValue(text.substr(equals + 1))};
 }
 
 bool isLineBreak(char c) {
@@ -193,9 +197,13 @@ int openForReading(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-// The file's bytes, read once straight into memory of its size; the size they filled is
-// returned through `size`. Missing, unreadable and non-regular files read as empty.
-std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size) {
+// The file's bytes, read once straight into memory of its size, a piece at a time: `arrived`
+// sees the bytes read so far after each piece, to look at the new ones while they are still
+// in the cache. The size they filled is returned through `size`. Missing, unreadable and
+// non-regular files read as empty.
+std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size,
+                                      const std::function<void(std::string_view)>& arrived) {
+  constexpr std::size_t kPiece = 1 << 20;
   size = 0;
   const int fd = openForReading(path);
   if (fd < 0)
@@ -206,7 +214,7 @@ std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size
     const auto capacity = static_cast<std::size_t>(st.st_size);
     bytes.reset(new char[capacity]);
     while (size < capacity) {
-      const ssize_t got = ::read(fd, bytes.get() + size, capacity - size);
+      const ssize_t got = ::read(fd, bytes.get() + size, std::min(kPiece, capacity - size));
       if (got < 0 && errno == EINTR)
         continue;
       if (got <= 0) {
@@ -215,6 +223,7 @@ std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size
         break;
       }
       size += static_cast<std::size_t>(got);
+      arrived(std::string_view(bytes.get(), size));
     }
   }
   ::close(fd);
@@ -222,6 +231,8 @@ std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size
 }
 
 } // namespace
+
+IniFile::KeyIndex::KeyIndex(NameOf nameOf) : nameOf_(nameOf) {}
 
 std::uint32_t IniFile::KeyIndex::find(std::string_view name, std::uint32_t hash,
                                       const Lines& lines) const {
@@ -239,14 +250,21 @@ bool IniFile::KeyIndex::insert(std::string_view name, std::uint32_t hash, std::u
   return true;
 }
 
+void IniFile::KeyIndex::erase(std::string_view name, std::uint32_t hash, const Lines& lines) {
+  if (slots_.empty())
+    return;
+  if (Slot& slot = slots_[slotOf(hash, name, lines)]; slot.line != kNoLine)
+    slot.line = kErased;
+}
+
 // The slot holding the name, or the free slot where it would go.
 std::size_t IniFile::KeyIndex::slotOf(std::uint32_t hash, std::string_view name,
                                       const Lines& lines) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.line == kNoLine ||
-        (slot.hash == hash && equalFolded(keyBytes(lines[slot.line].bytes), name)))
+    if (slot.line == kNoLine || (slot.line != kErased && slot.hash == hash &&
+                                 equalFolded(nameOf_(lines[slot.line].bytes), name)))
       return i;
   }
 }
@@ -269,9 +287,11 @@ void IniFile::KeyIndex::reserve(std::size_t names) {
 void IniFile::KeyIndex::rehash(std::size_t slots) {
   const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
   const std::size_t mask = slots_.size() - 1;
+  size_ = 0;
   for (const Slot& slot : old) {
-    if (slot.line == kNoLine)
+    if (slot.line == kNoLine || slot.line == kErased)
       continue;
+    ++size_;
     std::size_t i = slot.hash & mask;
     while (slots_[i].line != kNoLine)
       i = (i + 1) & mask;
@@ -281,7 +301,10 @@ void IniFile::KeyIndex::rehash(std::size_t slots) {
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::size_t size = 0;
-  file_ = readWholeFile(path_, size);
+  std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
+  file_ = readWholeFile(path_, size, [&validUtf8](std::string_view bytes) {
+    validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
+  });
   std::string_view text(file_.get(), size);
   if (text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark)) {
     const ByteOrder order =
@@ -293,7 +316,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     bom_ = text.starts_with(kBom);
     if (bom_)
       text.remove_prefix(kBom.size());
-    if (!isValidUtf8(text)) {
+    if (validUtf8 != size) {
       // The mark claims UTF-8; text that is not keeps its own code page and loses the mark.
       encoding_ = Encoding::Windows1252;
       bom_ = false;
@@ -304,20 +327,44 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 
 // Finds the headers only; the lines after each stay one Body until its section is used.
 void IniFile::parse(std::string_view content) {
+  std::vector<std::uint32_t> headers;
   std::size_t pos = 0;
-  bool afterHeader = false;
   for (;;) {
     const std::size_t header = findHeader(content, pos);
     const std::size_t end = header == std::string_view::npos ? content.size() : header;
     if (end > pos)
-      link(last_, content.substr(pos, end - pos), afterHeader ? LineKind::Body : LineKind::Other);
+      link(last_, content.substr(pos, end - pos),
+           headers.empty() ? LineKind::Other : LineKind::Body);
     if (header == std::string_view::npos)
-      return;
+      break;
     pos = lineEnd(content, header);
-    const std::string_view bytes = content.substr(header, pos - header);
-    const std::uint32_t line = link(last_, bytes, LineKind::Header);
-    sections_[fold(decode(sectionName(trim(lineText(bytes)))))].headers.push_back(line);
-    afterHeader = true;
+    headers.push_back(link(last_, content.substr(header, pos - header), LineKind::Header));
+  }
+  headerIndex_.reserve(headers.size());
+  for (const std::uint32_t header : headers) {
+    const std::string_view name = headerName(lines_[header].bytes);
+    if (!headerIndex_.insert(name, foldedHash(name), header, lines_))
+      repeatedHeaders_.push_back(header);
+  }
+}
+
+std::string_view IniFile::keyName(std::string_view line) {
+  return keyBytes(line);
+}
+
+std::string_view IniFile::headerName(std::string_view line) {
+  return sectionName(trim(lineText(line)));
+}
+
+// Indexes the headers anew from the lines, as after their bytes changed.
+void IniFile::indexHeaders() {
+  headerIndex_ = KeyIndex(&headerName);
+  repeatedHeaders_.clear();
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    const std::string_view name = headerName(lines_[line].bytes);
+    if (lines_[line].kind == LineKind::Header &&
+        !headerIndex_.insert(name, foldedHash(name), line, lines_))
+      repeatedHeaders_.push_back(line);
   }
 }
 
@@ -364,18 +411,20 @@ void IniFile::split(Section& section) const {
 void IniFile::indexKeys(Section& section, const std::vector<std::uint32_t>& keyLines) const {
   constexpr std::size_t kRun = 16;
   section.keys.clear();
-  section.index = KeyIndex();
+  section.index = KeyIndex(&keyName);
   section.index.reserve(keyLines.size());
+  std::array<std::string_view, kRun> names;
   std::array<std::uint32_t, kRun> hashes;
   for (std::size_t start = 0; start < keyLines.size(); start += kRun) {
     const std::size_t count = std::min(kRun, keyLines.size() - start);
     for (std::size_t i = 0; i < count; ++i) {
-      hashes[i] = foldedHash(keyBytes(lines_[keyLines[start + i]].bytes));
+      names[i] = keyBytes(lines_[keyLines[start + i]].bytes);
+      hashes[i] = foldedHash(names[i]);
       section.index.prefetch(hashes[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t line = keyLines[start + i];
-      if (section.index.insert(keyBytes(lines_[line].bytes), hashes[i], line, lines_))
+      if (section.index.insert(names[i], hashes[i], line, lines_))
         section.keys.push_back(line);
     }
   }
@@ -410,8 +459,9 @@ void IniFile::convertToUtf8() {
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     lines_[line].bytes = store({windows1252ToUtf8(lines_[line].bytes)});
   encoding_ = Encoding::Utf8;
-  // Key names changed their bytes, so every index is built anew.
-  for (auto& [name, section] : sections_) {
+  // Names changed their bytes, so every index is made anew.
+  indexHeaders();
+  for (auto& [header, section] : sections_) {
     const std::vector<std::uint32_t> keyLines = section.keys;
     indexKeys(section, keyLines);
   }
@@ -446,9 +496,21 @@ void IniFile::unlink(std::uint32_t line) {
 IniFile::Section* IniFile::sectionEntry(std::string_view section) const {
   if (lastSection_ && equalFolded(section, lastSectionName_))
     return lastSection_;
-  const auto entry = sections_.find(fold(section));
-  if (entry == sections_.end())
+  std::optional<std::string> spelled;
+  if (encoding_ == Encoding::Windows1252 && !(spelled = utf8ToWindows1252(section)))
     return nullptr;
+  const std::string_view name = spelled ? std::string_view(*spelled) : section;
+  const std::uint32_t first = headerIndex_.find(name, foldedHash(name), lines_);
+  if (first == kNoLine)
+    return nullptr;
+  auto [entry, added] = sections_.try_emplace(first);
+  if (added) {
+    entry->second.headers.push_back(first);
+    for (const std::uint32_t header : repeatedHeaders_) {
+      if (equalFolded(headerName(lines_[header].bytes), name))
+        entry->second.headers.push_back(header);
+    }
+  }
   lastSectionName_ = section;
   lastSection_ = &entry->second;
   return lastSection_;
@@ -512,11 +574,11 @@ void IniFile::visitKeys(
   if (!found)
     return;
   for (const std::uint32_t line : found->keys) {
-    const std::string_view bytes = lines_[line].bytes;
+    const auto [name, value] = keyAndValue(lines_[line].bytes);
     if (encoding_ == Encoding::Windows1252)
-      visit(decode(keyBytes(bytes)), decode(valueBytes(bytes)));
+      visit(decode(name), decode(value));
     else
-      visit(keyBytes(bytes), valueBytes(bytes));
+      visit(name, value);
   }
 }
 
@@ -534,11 +596,11 @@ IniFile::KeySpot IniFile::spotToWrite(std::string_view section, std::string_view
 
   Section* target = findSection(section);
   if (!target) {
-    target = &sections_[fold(section)];
-    target->headers.push_back(
-        insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header));
-    target->split = true;
-    target->last = target->headers.front();
+    const std::uint32_t header =
+        insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header);
+    const std::string_view name = headerName(lines_[header].bytes);
+    headerIndex_.insert(name, foldedHash(name), header, lines_);
+    target = findSection(section);
   }
   const std::string_view name =
       encoding_ == Encoding::Windows1252 ? std::string_view(spelling = encode(key)) : key;
@@ -608,7 +670,12 @@ void IniFile::eraseSection(std::string_view section) {
       line = lines_[line].next;
     }
   }
-  sections_.erase(fold(section));
+  const std::string_view name = headerName(lines_[found->headers.front()].bytes);
+  headerIndex_.erase(name, foldedHash(name), lines_);
+  std::erase_if(repeatedHeaders_, [&](std::uint32_t header) {
+    return std::find(found->headers.begin(), found->headers.end(), header) != found->headers.end();
+  });
+  sections_.erase(found->headers.front());
   lastSection_ = nullptr;
 }
 

@@ -95,21 +95,27 @@ private:
   };
   using Lines = std::vector<Line>;
 
-  // The key lines of one section by name, ignoring ASCII case, looked up as the file's
-  // own bytes. Open addressing over 32-bit hashes keeps a long list to a few bytes per
-  // key with no allocation per key, and growing never hashes a name again.
+  // Lines by the name they hold (a key's, or a header's section name), ignoring ASCII case,
+  // looked up as the file's own bytes. Open addressing over 32-bit hashes keeps a long list
+  // to a few bytes per name with no allocation per name, and growing never hashes a name
+  // again.
   class KeyIndex {
   public:
+    using NameOf = std::string_view (*)(std::string_view line);
+    explicit KeyIndex(NameOf nameOf);
+
     // kNoLine if absent.
     std::uint32_t find(std::string_view name, std::uint32_t hash, const Lines& lines) const;
     // False, and nothing added, when the name is there already.
     bool insert(std::string_view name, std::uint32_t hash, std::uint32_t line, const Lines& lines);
+    void erase(std::string_view name, std::uint32_t hash, const Lines& lines);
     // Room for this many names in all without growing.
     void reserve(std::size_t names);
     // Asks for the memory where the name of that hash goes, ahead of find or insert.
     void prefetch(std::uint32_t hash) const;
 
   private:
+    static constexpr std::uint32_t kErased = kNoLine - 1; // a slot probes go past
     struct Slot {
       std::uint32_t hash = 0;
       std::uint32_t line = kNoLine;
@@ -117,8 +123,9 @@ private:
     std::size_t slotOf(std::uint32_t hash, std::string_view name, const Lines& lines) const;
     void rehash(std::size_t slots);
 
+    NameOf nameOf_;
     std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+    std::size_t size_ = 0; // erased slots included, as they lengthen probes as much
   };
 
   struct Section {
@@ -126,7 +133,7 @@ private:
     bool split = false;                 // the fields below are only set once split
     std::uint32_t last = kNoLine;       // a new key goes after it: the last key line or header
     std::vector<std::uint32_t> keys;    // the first occurrence's counted key lines, in order
-    KeyIndex index;
+    KeyIndex index{&keyName};
   };
 
   void parse(std::string_view content);
@@ -148,7 +155,10 @@ private:
     std::uint32_t line;
   };
 
+  static std::string_view keyName(std::string_view line);
+  static std::string_view headerName(std::string_view line);
   Section* sectionEntry(std::string_view section) const;
+  void indexHeaders();
   Section* findSection(std::string_view section) const;
   std::uint32_t findKey(const Section& section, std::string_view key) const;
   KeySpot spotToWrite(std::string_view section, std::string_view key, std::string_view value,
@@ -170,7 +180,11 @@ private:
   mutable Lines lines_; // erased lines stay, unlinked
   mutable std::uint32_t first_ = kNoLine;
   mutable std::uint32_t last_ = kNoLine;
-  mutable std::unordered_map<std::string, Section> sections_; // folded UTF-8 name -> section
+  // The first header of each section name, and the headers whose name came before, in file
+  // order. A section's other state is made when it is first used.
+  KeyIndex headerIndex_{&headerName};
+  std::vector<std::uint32_t> repeatedHeaders_;
+  mutable std::unordered_map<std::uint32_t, Section> sections_; // by first header line
   // The section used last, as lists of keys are written or read one key at a time.
   mutable std::string lastSectionName_;
   mutable Section* lastSection_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -92,23 +93,35 @@ std::optional<char> windows1252Byte(char32_t c) {
 } // namespace
 
 bool isValidUtf8(std::string_view text) {
+  return validUtf8Prefix(text) == text.size();
+}
+
+std::size_t validUtf8Prefix(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a file is ASCII, skipped a word at a time; only the rest needs decoding.
+    // Most of a file is ASCII, passed over a word at a time up to the first byte that is not.
     std::uint64_t word;
     if (text.size() - pos >= sizeof word) {
       std::memcpy(&word, text.data() + pos, sizeof word);
-      if ((word & 0x8080808080808080u) == 0) {
+      const std::uint64_t high = word & 0x8080808080808080u;
+      if (high == 0) {
         pos += sizeof word;
         continue;
       }
+      if constexpr (std::endian::native == std::endian::little)
+        pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
     }
-    if (static_cast<std::uint8_t>(text[pos]) < 0x80)
+    const auto lead = static_cast<std::uint8_t>(text[pos]);
+    if (lead < 0x80) {
       ++pos;
-    else if (!nextCodePoint(text, pos))
-      return false;
+    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() &&
+               (static_cast<std::uint8_t>(text[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2; // the two-byte characters of European text, decoded without a call
+    } else if (!nextCodePoint(text, pos)) {
+      return pos;
+    }
   }
-  return true;
+  return pos;
 }
 
 std::string windows1252ToUtf8(std::string_view text) {

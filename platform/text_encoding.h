@@ -9,6 +9,11 @@ namespace lantavue {
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
+// The length of the longest start of the text made of whole, valid UTF-8 characters: the
+// whole text when it is valid. Text that arrives in pieces is checked as it comes by
+// continuing from there.
+std::size_t validUtf8Prefix(std::string_view text);
+
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined map to
 // the C1 controls of the same value, as Windows itself converts them.
 std::string windows1252ToUtf8(std::string_view text);
