@@ -197,24 +197,26 @@ int openForReading(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-// The file's bytes, read once straight into memory of its size, a piece at a time: `arrived`
-// sees the bytes read so far after each piece, to look at the new ones while they are still
-// in the cache. The size they filled is returned through `size`. Missing, unreadable and
-// non-regular files read as empty.
-std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size,
-                                      const std::function<void(std::string_view)>& arrived) {
+// The file's bytes, read once straight into memory of its size and a little more, a piece
+// at a time: `arrived` sees the bytes read so far after each piece, to look at the new ones
+// while they are still in the cache. The size they filled and the memory's are returned
+// through `size` and `capacity`. Missing, unreadable and non-regular files read as empty.
+PixelMemory readWholeFile(const std::string& path, std::size_t& size, std::size_t& capacity,
+                          const std::function<void(std::string_view)>& arrived) {
   constexpr std::size_t kPiece = 1 << 20;
   size = 0;
   const int fd = openForReading(path);
   if (fd < 0)
     return nullptr;
-  std::unique_ptr<char[]> bytes;
+  PixelMemory bytes;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto capacity = static_cast<std::size_t>(st.st_size);
-    bytes.reset(new char[capacity]);
-    while (size < capacity) {
-      const ssize_t got = ::read(fd, bytes.get() + size, std::min(kPiece, capacity - size));
+    const auto fileSize = static_cast<std::size_t>(st.st_size);
+    capacity = fileSize + fileSize / 256 + 4096;
+    bytes = allocatePixelMemory(capacity); // huge pages halve the cost of a large read
+    char* const data = reinterpret_cast<char*>(bytes.get());
+    while (size < fileSize) {
+      const ssize_t got = ::read(fd, data + size, std::min(kPiece, fileSize - size));
       if (got < 0 && errno == EINTR)
         continue;
       if (got <= 0) {
@@ -223,7 +225,7 @@ std::unique_ptr<char[]> readWholeFile(const std::string& path, std::size_t& size
         break;
       }
       size += static_cast<std::size_t>(got);
-      arrived(std::string_view(bytes.get(), size));
+      arrived(std::string_view(data, size));
     }
   }
   ::close(fd);
@@ -302,10 +304,10 @@ void IniFile::KeyIndex::rehash(std::size_t slots) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::size_t size = 0;
   std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
-  file_ = readWholeFile(path_, size, [&validUtf8](std::string_view bytes) {
+  file_ = readWholeFile(path_, size, fileCapacity_, [&validUtf8](std::string_view bytes) {
     validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
   });
-  std::string_view text(file_.get(), size);
+  std::string_view text(reinterpret_cast<const char*>(file_.get()), size);
   if (text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark)) {
     const ByteOrder order =
         text.starts_with(kUtf16LeMark) ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
@@ -701,40 +703,86 @@ void IniFile::dropKeyLines(std::uint32_t body) {
     link(after, bytes.substr(run), LineKind::Other);
 }
 
-// The text as it stands, in the file's code page, with room for a mark in front.
-std::string IniFile::render() const {
-  std::size_t size = kBom.size();
-  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
-    size += lines_[line].bytes.size();
-  std::string bytes;
-  bytes.reserve(size);
-  bytes.append(kBom.size(), '\0');
-  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
-    bytes += lines_[line].bytes;
-  return bytes;
+// Moves the lines within the file's own memory when the text still fits there, so a large
+// file is not copied into fresh memory, which costs as much again to fault in. Lines of the
+// file keep their order: those that move towards the start go first, in order, as they only
+// land where no line still to be moved lies; those that move towards the end go next, last
+// first; the text written since goes last. The lines then point to where they went, so the
+// object reads on as before. False, and nothing changed, when the text does not fit.
+bool IniFile::saveInPlace() const {
+  if (encoding_ != Encoding::Utf8 || !file_ || first_ == kNoLine)
+    return false;
+  char* const base = reinterpret_cast<char*>(file_.get());
+  const auto inFile = [&](std::string_view bytes) {
+    return bytes.data() >= base && bytes.data() < base + fileCapacity_;
+  };
+  // A mark goes where the file's own stood; a file without one has no room for it.
+  const std::size_t start = bom_ ? kBom.size() : 0;
+  if (!bom_ && lines_[first_].bytes.starts_with(kBom))
+    return false;
+  std::vector<std::pair<std::uint32_t, std::size_t>> places; // line, where it goes
+  std::size_t end = start;
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    places.emplace_back(line, end);
+    end += lines_[line].bytes.size();
+  }
+  if (end > fileCapacity_)
+    return false;
+
+  const auto move = [&](const std::pair<std::uint32_t, std::size_t>& place) {
+    const std::string_view bytes = lines_[place.first].bytes;
+    std::memmove(base + place.second, bytes.data(), bytes.size());
+  };
+  for (const auto& place : places) {
+    const std::string_view bytes = lines_[place.first].bytes;
+    if (inFile(bytes) && base + place.second < bytes.data())
+      move(place);
+  }
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    const std::string_view bytes = lines_[place->first].bytes;
+    if (inFile(bytes) && base + place->second > bytes.data())
+      move(*place);
+  }
+  for (const auto& place : places) {
+    if (!inFile(lines_[place.first].bytes))
+      move(place);
+  }
+  for (const auto& [line, at] : places)
+    lines_[line].bytes = std::string_view(base + at, lines_[line].bytes.size());
+  writeFileAtomically(path_, std::string_view(base, end));
+  return true;
 }
 
 void IniFile::save() const {
-  std::string bytes = render();
-  std::string_view text = std::string_view(bytes).substr(kBom.size());
-  if (encoding_ == Encoding::Utf16) {
-    bytes = std::string(kUtf16LeMark) + utf8ToUtf16Le(text);
-    writeFileAtomically(path_, bytes);
+  if (saveInPlace())
     return;
+  std::size_t size = 0;
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
+    size += lines_[line].bytes.size();
+  // The text as it stands, in the file's code page, after room for a mark.
+  const PixelMemory memory = allocatePixelMemory(kBom.size() + size);
+  char* out = reinterpret_cast<char*>(memory.get());
+  std::memcpy(out, kBom.data(), kBom.size());
+  out += kBom.size();
+  std::string_view text(out, size);
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    std::memcpy(out, lines_[line].bytes.data(), lines_[line].bytes.size());
+    out += lines_[line].bytes.size();
   }
+  if (encoding_ == Encoding::Utf16)
+    return writeFileAtomically(path_, std::string(kUtf16LeMark) + utf8ToUtf16Le(text));
   // Windows-1252 text whose bytes all happen to form UTF-8 (once the bytes that did not are
   // replaced or erased) would read back as other characters; it is saved as UTF-8 instead.
+  std::string converted;
   if (encoding_ == Encoding::Windows1252 && isValidUtf8(text) &&
       std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
-    bytes = std::string(kBom.size(), '\0') + windows1252ToUtf8(text);
-    text = std::string_view(bytes).substr(kBom.size());
+    converted = std::string(kBom) + windows1252ToUtf8(text);
+    text = std::string_view(converted).substr(kBom.size());
   }
   // A line that begins with the mark's bytes, and starts the file once the lines before it
   // are erased, would lose them to reading as the mark; a mark ahead of it keeps them.
-  if (bom_ || text.starts_with(kBom)) {
-    bytes.replace(0, kBom.size(), kBom);
-    text = bytes;
-  }
+  if (bom_ || text.starts_with(kBom))
+    text = std::string_view(text.data() - kBom.size(), text.size() + kBom.size());
   writeFileAtomically(path_, text);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pixel_memory.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -166,12 +168,16 @@ private:
   std::string_view valueQuote(std::string_view value) const;
   void addKey(const KeySpot& spot, std::string_view value);
   void dropKeyLines(std::uint32_t body);
-  std::string render() const;
 
   std::string path_;
   bool bom_ = false;
   Encoding encoding_ = Encoding::Utf8;
-  std::unique_ptr<char[]> file_; // the bytes as read
+  bool saveInPlace() const;
+
+  // The bytes as read, in the core's large-buffer memory, with room to grow a little so a
+  // save can rearrange the lines there.
+  PixelMemory file_;
+  std::size_t fileCapacity_ = 0;
   // Blocks of text decoded or written since. A deque never moves its strings and a block
   // is only appended to within its capacity, so bytes never move.
   std::deque<std::string> texts_;

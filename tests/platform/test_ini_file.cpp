@@ -235,6 +235,29 @@ TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
   }
 }
 
+TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
+  // A save rearranges the lines in the memory the file was read into while they fit there
+  // (the first size), and takes fresh memory when they do not (the second).
+  for (const std::size_t grown : {std::size_t{40}, std::size_t{100000}}) {
+    const std::string before = "\xEF\xBB\xBF; top\r\n[A]\r\nfirst=1\r\nmiddle=keep\r\n"
+                               "[B]\r\nlast=a long value\r\nend=1";
+    IniFile ini(withContent(before));
+    ini.writeString("A", "first", std::string(grown, 'x'));
+    ini.writeString("B", "last", "s");
+    ini.save();
+    EXPECT_EQ(ini.value("A", "middle"), "keep");
+    EXPECT_EQ(ini.value("B", "end"), "1");
+    ini.writeString("A", "added", "2");
+    ini.writeString("C", "new", "3");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()),
+              "\xEF\xBB\xBF; top\r\n[A]\r\nfirst=" + std::string(grown, 'x') +
+                  "\r\nmiddle=keep\r\nadded=2\r\n[B]\r\nlast=s\r\nend=1\r\n"
+                  "[C]\r\nnew=3\r\n")
+        << grown;
+  }
+}
+
 TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
   for (const std::string& bytes :
        {std::string("[S]\nk=v\nn=1\n"), std::string("[S]\r\nk=v\r\nn=1\r\n"),
