@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +157,23 @@ bool isValidKeyName(std::string_view name) {
   return !name.empty() && !hasSurroundingBlanks(name) && name.front() != '[' &&
          name.front() != ';' &&
          std::none_of(name.begin(), name.end(), [](char c) { return c == '=' || isLineBreak(c); });
+}
+
+// The line feeds in the text, eight bytes at a time: a byte equal to '\n' is the one whose
+// difference from it leaves all seven low bits clear.
+std::size_t countLineFeeds(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  for (; text.size() - pos >= 8; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const std::uint64_t x = word ^ ('\n' * kOnes);
+    const std::uint64_t nonzero = (((x & kLow) + kLow) | x) & ~kLow;
+    count += 8 - static_cast<std::size_t>(std::popcount(nonzero));
+  }
+  return count + static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '\n'));
 }
 
 // A line the section before it holds as a key: not a comment, with a name before '='.
@@ -382,7 +401,7 @@ void IniFile::split(Section& section) const {
     if (bodyLine == kNoLine || lines_[bodyLine].kind != LineKind::Body)
       continue;
     const std::string_view body = lines_[bodyLine].bytes;
-    const auto lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
+    const auto lineCount = countLineFeeds(body);
     lines_.reserve(lines_.size() + lineCount + 1);
     if (counted)
       keyLines.reserve(lineCount + 1);
@@ -564,17 +583,26 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   return names;
 }
 
-std::size_t IniFile::keyCount(std::string_view section) const {
-  const Section* found = findSection(section);
-  return found ? found->keys.size() : 0;
+std::size_t IniFile::lineCount(std::string_view section) const {
+  const Section* found = sectionEntry(section);
+  if (!found)
+    return 0;
+  std::size_t count = 0;
+  for (std::uint32_t line = lines_[found->headers.front()].next;
+       line != kNoLine && lines_[line].kind != LineKind::Header; line = lines_[line].next) {
+    const std::string_view bytes = lines_[line].bytes;
+    count += lines_[line].kind == LineKind::Body ? countLineFeeds(bytes) + 1 : 1;
+  }
+  return count;
 }
 
 void IniFile::visitKeys(
     std::string_view section,
     const std::function<void(std::string_view, std::string_view)>& visit) const {
-  const Section* found = findSection(section);
-  if (!found)
+  const Section* found = sectionEntry(section);
+  if (!found || (!found->split && visitUnsplit(*found, visit)))
     return;
+  found = findSection(section);
   for (const std::uint32_t line : found->keys) {
     const auto [name, value] = keyAndValue(lines_[line].bytes);
     if (encoding_ == Encoding::Windows1252)
@@ -582,6 +610,73 @@ void IniFile::visitKeys(
     else
       visit(name, value);
   }
+}
+
+// Visits the keys of a section not split yet straight from its text, so a list that is only
+// read never becomes lines. Names are told apart by a table of hashes and where each line
+// starts, filled a run of lines at a time with their slots asked for ahead, as indexKeys
+// does. False when the text is too long for the table's offsets.
+bool IniFile::visitUnsplit(
+    const Section& section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+  const std::uint32_t bodyLine = lines_[section.headers.front()].next;
+  if (bodyLine == kNoLine || lines_[bodyLine].kind != LineKind::Body)
+    return true;
+  const std::string_view body = lines_[bodyLine].bytes;
+  if (body.size() >= std::numeric_limits<std::uint32_t>::max())
+    return false;
+
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t start = std::numeric_limits<std::uint32_t>::max(); // of the line; max: free
+  };
+  const auto lineCount = countLineFeeds(body);
+  std::vector<Slot> slots(std::bit_ceil(std::max<std::size_t>(16, (lineCount + 1) * 4 / 3 + 1)));
+  const std::size_t mask = slots.size() - 1;
+  const auto nameAt = [&body](std::uint32_t start) {
+    return keyBytes(body.substr(start, lineEnd(body, start) - start));
+  };
+  // True the first time a name comes.
+  const auto firstTime = [&](std::string_view name, std::uint32_t hash, std::uint32_t start) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.start == std::numeric_limits<std::uint32_t>::max()) {
+        slot = Slot{hash, start};
+        return true;
+      }
+      if (slot.hash == hash && equalFolded(nameAt(slot.start), name))
+        return false;
+    }
+  };
+
+  constexpr std::size_t kRun = 16;
+  struct Key {
+    std::string_view name, value;
+    std::uint32_t hash, start;
+  };
+  std::array<Key, kRun> run;
+  for (std::size_t pos = 0; pos < body.size();) {
+    std::size_t count = 0;
+    for (; count < kRun && pos < body.size(); pos = lineEnd(body, pos)) {
+      const std::string_view bytes = body.substr(pos, lineEnd(body, pos) - pos);
+      if (!isKeyLine(bytes))
+        continue;
+      const auto [name, value] = keyAndValue(bytes);
+      const std::uint32_t hash = foldedHash(name);
+      __builtin_prefetch(&slots[hash & mask]);
+      run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Key& key = run[i];
+      if (!firstTime(key.name, key.hash, key.start))
+        continue;
+      if (encoding_ == Encoding::Windows1252)
+        visit(decode(key.name), decode(key.value));
+      else
+        visit(key.name, key.value);
+    }
+  }
+  return true;
 }
 
 // Checks what is to be written and finds where it goes, making the section when missing.

@@ -54,7 +54,8 @@ public:
   bool readBool(std::string_view section, std::string_view key, bool fallback) const;
   // The section's key names in file order, each once.
   std::vector<std::string> keys(std::string_view section) const;
-  std::size_t keyCount(std::string_view section) const;
+  // The lines of the section's first occurrence: no fewer than its keys, to make room ahead.
+  std::size_t lineCount(std::string_view section) const;
   // Calls visit(name, value) for the section's keys as keys() lists them, each with the
   // value value() gives; the views last until the call returns.
   void visitKeys(std::string_view section,
@@ -140,6 +141,8 @@ private:
 
   void parse(std::string_view content);
   void split(Section& section) const;
+  bool visitUnsplit(const Section& section,
+                    const std::function<void(std::string_view, std::string_view)>& visit) const;
   void indexKeys(Section& section, const std::vector<std::uint32_t>& keyLines) const;
   std::string decode(std::string_view bytes) const;
   std::string encode(std::string_view text) const;

@@ -106,7 +106,7 @@ PlaylistContents ReadPlaylist(const std::string& path) {
   contents.Folder = ini.readString(kFolderSection, kFolderKey, "");
   contents.Position =
       readIniInteger(ini.readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
-  contents.Entries.reserve(ini.keyCount(kListSection));
+  contents.Entries.reserve(ini.lineCount(kListSection));
   ini.visitKeys(kListSection, [&contents](std::string_view key, std::string_view value) {
     const bool checked = readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
     contents.Entries.push_back({nameForKey(key), checked});
