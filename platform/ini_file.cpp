@@ -159,6 +159,11 @@ bool isValidKeyName(std::string_view name) {
          std::none_of(name.begin(), name.end(), [](char c) { return c == '=' || isLineBreak(c); });
 }
 
+// Whether reading would take the text's first bytes for a byte-order mark.
+bool startsWithMark(std::string_view text) {
+  return text.starts_with(kBom) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark);
+}
+
 // The line feeds in the text, eight bytes at a time: a byte equal to '\n' is the one whose
 // difference from it leaves all seven low bits clear.
 std::size_t countLineFeeds(std::string_view text) {
@@ -813,7 +818,7 @@ bool IniFile::saveInPlace() const {
   };
   // A mark goes where the file's own stood; a file without one has no room for it.
   const std::size_t start = bom_ ? kBom.size() : 0;
-  if (!bom_ && lines_[first_].bytes.starts_with(kBom))
+  if (!bom_ && startsWithMark(lines_[first_].bytes))
     return false;
   std::vector<std::pair<std::uint32_t, std::size_t>> places; // line, where it goes
   std::size_t end = start;
@@ -874,9 +879,9 @@ void IniFile::save() const {
     converted = std::string(kBom) + windows1252ToUtf8(text);
     text = std::string_view(converted).substr(kBom.size());
   }
-  // A line that begins with the mark's bytes, and starts the file once the lines before it
-  // are erased, would lose them to reading as the mark; a mark ahead of it keeps them.
-  if (bom_ || text.starts_with(kBom))
+  // A line that begins with the bytes of a mark, and starts the file once the lines before it
+  // are erased, would be read as the mark; a UTF-8 mark ahead of it keeps it a line.
+  if (bom_ || startsWithMark(text))
     text = std::string_view(text.data() - kBom.size(), text.size() + kBom.size());
   writeFileAtomically(path_, text);
 }

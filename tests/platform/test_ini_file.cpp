@@ -353,6 +353,23 @@ TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
   EXPECT_EQ(IniFile(ini.path()).value("S", "k"), "1");
 }
 
+TEST_F(IniFileTest, Windows1252LineOpeningWithAUtf16MarkDoesNotTurnTheFileToUtf16) {
+  // Once [Gone] is erased the file would begin with a UTF-16 mark; a UTF-8 mark ahead of it
+  // keeps it Windows-1252 text, and reading takes that mark away again.
+  for (const std::string& mark : {"\xFE\xFF"s, "\xFF\xFE"s}) {
+    const std::string rest = mark + "[S]\n[S]\nk=1\n\xE9=2\n";
+    IniFile ini(withContent("[Gone]\n" + rest));
+    ini.eraseSection("Gone");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF" + rest);
+    const IniFile reread(ini.path());
+    EXPECT_EQ(reread.value("S", "k"), "1");
+    EXPECT_EQ(reread.value("S", "é"), "2");
+    reread.save();
+    EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF" + rest);
+  }
+}
+
 TEST_F(IniFileTest, DamagedInputReadsWithoutHarmAndSavesUnchanged) {
   std::string binary;
   for (int i = 0; i < 4096; ++i)
