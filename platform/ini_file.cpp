@@ -175,8 +175,10 @@ std::size_t countLineFeeds(std::string_view text) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + pos, 8);
     const std::uint64_t x = word ^ ('\n' * kOnes);
-    const std::uint64_t nonzero = (((x & kLow) + kLow) | x) & ~kLow;
-    count += 8 - static_cast<std::size_t>(std::popcount(nonzero));
+    const std::uint64_t nonzero = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
+    // The bytes' low bits summed into the top byte by a multiply (a popcount instruction is
+    // not in the baseline instruction set).
+    count += 8 - static_cast<std::size_t>((nonzero * kOnes) >> 56);
   }
   return count + static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '\n'));
 }
