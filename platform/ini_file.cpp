@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
+#include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ bool isValidKeyName(std::string_view name) {
 
 // Missing, unreadable and non-regular files all read as empty.
 std::string readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = RegularFile(path).release();
   if (fd < 0)
     return {};
   std::string content;
