@@ -116,4 +116,8 @@ std::optional<std::string> utf8ToWindows1252(std::string_view text) {
   return out;
 }
 
+std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& pos) {
+  return nextCodePoint(text, pos);
+}
+
 } // namespace lantavue
