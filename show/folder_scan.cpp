@@ -1,5 +1,10 @@
 #include "show/folder_scan.h"
 
+#include "platform/text_encoding.h"
+
+#include <QChar>
+
+#include <algorithm>
 #include <array>
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,6 +45,45 @@ bool isPlainFile(DIR* dir, const dirent* entry) {
   return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// What a folder's name index sorts by: the name upper-cased character by character (no
+// natural sort of digits). A byte that is not part of a UTF-8 character stands for the
+// Latin-1 character of its value.
+std::u32string upperCaseKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    const auto byte = static_cast<unsigned char>(name[pos]);
+    if (byte < 0x80) {
+      key += static_cast<char32_t>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+      ++pos;
+      continue;
+    }
+    const std::optional<char32_t> c = decodeUtf8At(name, pos);
+    if (!c)
+      ++pos;
+    key += QChar::toUpper(c.value_or(byte));
+  }
+  return key;
+}
+
+// Names equal but for letter case follow in the order of their bytes, so the order is total.
+void sortLikeANameIndex(std::vector<std::string>& names) {
+  struct Keyed {
+    std::u32string key;
+    std::string name;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names)
+    keyed.push_back({upperCaseKey(name), std::move(name)});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = std::move(keyed[i].name);
+}
+
 } // namespace
 
 std::vector<std::string> listPictureFiles(const std::string& folder) {
@@ -60,9 +104,11 @@ std::vector<std::string> listPictureFiles(const std::string& folder) {
   for (const auto& g : groups)
     total += g.size();
   names.reserve(total);
-  for (auto& g : groups)
+  for (auto& g : groups) {
+    sortLikeANameIndex(g);
     for (auto& name : g)
       names.push_back(std::move(name));
+  }
   return names;
 }
 
