@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "playlist/playlist_file.h"
 #include "support/core_files.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,17 @@ TEST_F(RegularFileTest, SettingsFileThatIsAFifoReadsEmptyAndIsNotWritten) {
   } catch (const LantavueError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
   }
+  EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// A FIFO chosen as a playlist reads as an empty one, as an unreadable file does, and is not
+// written over.
+TEST_F(RegularFileTest, PlaylistThatIsAFifoReadsEmptyAndIsNotWritten) {
+  const std::string path = fifo("list.lst");
+  const PlaylistContents read = ReadPlaylist(path);
+  EXPECT_EQ(read.Folder, "");
+  EXPECT_TRUE(read.Entries.empty());
+  EXPECT_THROW(WritePlaylist(path, {"/pictures", 0, {{"a.jpg", true}}}), LantavueError);
   EXPECT_TRUE(fs::is_fifo(path));
 }
 
