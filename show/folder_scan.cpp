@@ -45,24 +45,36 @@ bool isPlainFile(DIR* dir, const dirent* entry) {
   return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  out += static_cast<char>((0xF00u >> length) | (c >> (6 * (length - 1))));
+  for (int i = length - 2; i >= 0; --i)
+    out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+}
+
 // What a folder's name index sorts by: the name upper-cased character by character (no
 // natural sort of digits). A byte that is not part of a UTF-8 character stands for the
-// Latin-1 character of its value.
-std::u32string upperCaseKey(std::string_view name) {
-  std::u32string key;
+// Latin-1 character of its value. The key is held as UTF-8, whose byte order is the order of
+// the characters, so keys compare as plain bytes.
+std::string upperCaseKey(std::string_view name) {
+  std::string key;
   key.reserve(name.size());
   std::size_t pos = 0;
   while (pos < name.size()) {
     const auto byte = static_cast<unsigned char>(name[pos]);
     if (byte < 0x80) {
-      key += static_cast<char32_t>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+      key += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
       ++pos;
       continue;
     }
     const std::optional<char32_t> c = decodeUtf8At(name, pos);
     if (!c)
       ++pos;
-    key += QChar::toUpper(c.value_or(byte));
+    appendUtf8(key, QChar::toUpper(c.value_or(byte)));
   }
   return key;
 }
@@ -70,7 +82,7 @@ std::u32string upperCaseKey(std::string_view name) {
 // Names equal but for letter case follow in the order of their bytes, so the order is total.
 void sortLikeANameIndex(std::vector<std::string>& names) {
   struct Keyed {
-    std::u32string key;
+    std::string key;
     std::string name;
   };
   std::vector<Keyed> keyed;
