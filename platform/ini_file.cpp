@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
+#include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ std::size_t lineEnd(std::string_view content, std::size_t start) {
 
 // -1 when the file cannot be opened.
 int openForReading(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return RegularFile(path).release();
 }
 
 // The file's bytes, read once straight into memory of its size and a little more, a piece

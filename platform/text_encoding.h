@@ -14,6 +14,10 @@ bool isValidUtf8(std::string_view text);
 // continuing from there.
 std::size_t validUtf8Prefix(std::string_view text);
 
+// The character that starts at `pos` (pos < text.size()), moving `pos` past it; nullopt, with
+// `pos` unmoved, where no strict UTF-8 character starts.
+std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& pos);
+
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined map to
 // the C1 controls of the same value, as Windows itself converts them.
 std::string windows1252ToUtf8(std::string_view text);
