@@ -26,6 +26,16 @@ std::optional<QString> PresetDialogs::saveFileName(QWidget* owner,
   return inner_->saveFileName(owner, request);
 }
 
+std::optional<SavePictureChoice>
+PresetDialogs::savePictureFileName(QWidget* owner, const SavePictureRequest& request) {
+  return inner_->savePictureFileName(owner, request);
+}
+
+QString PresetDialogs::inputBox(QWidget* owner, const QString& title, const QString& prompt,
+                                const QString& defaultText) {
+  return inner_->inputBox(owner, title, prompt, defaultText);
+}
+
 void PresetDialogs::showMessage(QWidget* owner, const QString& text) {
   inner_->showMessage(owner, text);
 }
