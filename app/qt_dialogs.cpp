@@ -1,11 +1,14 @@
 #include "app/qt_dialogs.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace lantavue {
 
@@ -30,6 +33,23 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
     return std::nullopt;
   return QDir::cleanPath(dialog.selectedFiles().front());
 }
+
+// A message box in the middle of its screen. It stays the window's child, so the window system
+// keeps it above the window even in full-screen mode; it is moved once it knows its size.
+class ScreenCentredMessageBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (event->spontaneous())
+      return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 } // namespace
 
@@ -75,6 +95,19 @@ Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
   default:
     return Answer::Cancel;
   }
+}
+
+std::optional<QColor> QtDialogs::chooseColour(QWidget* owner, const QColor& initial) {
+  // Without the alpha channel option the dialog offers solid colours only.
+  QColorDialog dialog(initial, owner);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return dialog.selectedColor();
+}
+
+void QtDialogs::showScreenCentredMessage(QWidget* owner, const QString& text) {
+  ScreenCentredMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, owner);
+  box.exec();
 }
 
 bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer) {

@@ -18,6 +18,7 @@ public:
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<QString>> saveFiles;
   std::deque<Answer> answers;
+  std::deque<std::optional<QColor>> colours;
   // A print or printer setup answer: cancelled (nullopt), or confirmed after making the user's
   // choices on the printer.
   using PrinterChoice = std::optional<std::function<void(QPrinter&)>>;
@@ -31,6 +32,8 @@ public:
   std::vector<FileDialogRequest> saveRequests;
   QStringList confirmations;
   std::vector<QPoint> confirmPositions;
+  std::vector<QColor> colourStarts;
+  QStringList screenCentredMessages;
   int printDialogsShown = 0;
   int setupDialogsShown = 0;
 
@@ -40,6 +43,8 @@ public:
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+  std::optional<QColor> chooseColour(QWidget* owner, const QColor& initial) override;
+  void showScreenCentredMessage(QWidget* owner, const QString& text) override;
   bool printDialog(QWidget* owner, QPrinter& printer) override;
   bool printerSetupDialog(QWidget* owner, QPrinter& printer) override;
 };
