@@ -17,8 +17,8 @@ packages=(
   fp-utils-3.2.2 libchm-bin xchm
   # installing: the desktop entry's checker
   desktop-file-utils
-  # the end-to-end tests: an X server, a window manager, real input, window queries
-  xvfb openbox xdotool x11-utils
+  # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
+  xvfb openbox xdotool x11-utils x11-apps
 )
 
 missing=()
