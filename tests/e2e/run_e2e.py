@@ -4,9 +4,11 @@
 Starts Xvfb on a free display (the server picks it) and openbox as the window manager, runs the
 program through the xcb platform and drives it with xdotool: a folder chosen in the real folder
 dialog, steps with the list's arrow keys, full-screen mode entered and left by Escape and by the
-View menu (the outer bounds must come back exactly), a playlist saved through the real save
-dialog, and the window closed with the playlist question answered Yes. What the program did is
-read back from the files it wrote. Exits 77 (skipped) when no X server can be started."""
+View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
+from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
+a playlist saved through the real save dialog, and the window closed with the playlist question
+answered Yes. Otherwise what the program did is read back from the files it wrote. Exits 77
+(skipped) when no X server can be started."""
 import os
 import pathlib
 import shutil
