@@ -48,6 +48,14 @@ Answer PresetDialogs::confirm(QWidget* owner, const QString& text, QPoint topLef
   return inner_->confirm(owner, text, topLeft);
 }
 
+std::optional<QColor> PresetDialogs::chooseColour(QWidget* owner, const QColor& initial) {
+  return inner_->chooseColour(owner, initial);
+}
+
+void PresetDialogs::showScreenCentredMessage(QWidget* owner, const QString& text) {
+  inner_->showScreenCentredMessage(owner, text);
+}
+
 bool PresetDialogs::printDialog(QWidget* owner, QPrinter& printer) {
   return inner_->printDialog(owner, printer);
 }
