@@ -4,6 +4,7 @@
 #include "app/icons.h"
 #include "form/dialogs.h"
 #include "form/display_panel.h"
+#include "form/load_ahead.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "platform/colour_names.h"
