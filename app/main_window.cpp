@@ -5,6 +5,7 @@
 #include "edit/picture_printer.h"
 #include "form/dialogs.h"
 #include "form/display_panel.h"
+#include "form/load_ahead.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "platform/colour_names.h"

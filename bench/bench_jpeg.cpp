@@ -2,15 +2,13 @@
 
 #include "bench/pixel_buffer.h"
 #include "bench/summary.h"
+#include "bench/test_photo.h"
 #include "bench/timing.h"
 #include "platform/bitmap.h"
 #include "platform/codecs/jpeg_reader.h"
-#include "tests/support/jpeg_encoder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <random>
 #include <vector>
 
 #include <jpeglib.h>
@@ -18,30 +16,11 @@
 namespace lantavue::bench {
 namespace {
 
-constexpr JDIMENSION kWidth = 6000;
-constexpr JDIMENSION kHeight = 4000;
-
-// Gradients with a little noise on top, so every block has detail to code, as in a photograph.
-std::vector<std::uint8_t> encodeTestPicture() {
-  std::minstd_rand random(2024);
-  const auto shade = [&random](unsigned base) {
-    const int value = static_cast<int>(base) + static_cast<int>(random() % 17) - 8;
-    return static_cast<JSAMPLE>(value < 0 ? 0 : value > 255 ? 255 : value);
-  };
-  return test::encodeJpeg(kWidth, kHeight, 3,
-                          [&](JDIMENSION y, std::span<JSAMPLE> line) {
-                            for (JDIMENSION x = 0; x < kWidth; ++x) {
-                              line[3 * x] = shade(x * 255 / (kWidth - 1));
-                              line[3 * x + 1] = shade(y * 255 / (kHeight - 1));
-                              line[3 * x + 2] = shade((x + y) * 255 / (kWidth + kHeight - 2));
-                            }
-                          },
-                          {.quality = 90});
-}
+constexpr JDIMENSION kWidth = kPhotoWidth;
+constexpr JDIMENSION kHeight = kPhotoHeight;
 
 const std::vector<std::uint8_t>& testPicture() {
-  static const std::vector<std::uint8_t> bytes = encodeTestPicture();
-  return bytes;
+  return testPhotoJpeg();
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {

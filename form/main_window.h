@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/stepping.h"
+
 #include <QMainWindow>
 #include <QMargins>
 #include <QUrl>
@@ -28,6 +30,7 @@ namespace lantavue {
 class Dialogs;
 class DisplayPanel;
 class FileLookup;
+class LoadAhead;
 class PictureArea;
 class PictureList;
 class PicturePrinter;
@@ -179,6 +182,9 @@ public:
   void btnNextClick();
   void btnPreviousClick();
   void Timer1Timer();
+  // Reads the picture the next step will show while this one is on screen. Tests reach it to
+  // run its reads when they choose.
+  LoadAhead& loadAhead() { return *loadAhead_; }
 
   // Navigation (show/navigation.cpp).
   void btnRewindClick();
@@ -265,6 +271,12 @@ private:
 
   // Shows one entry; false only when its file is missing (show/picture_display.cpp).
   bool showEntry(std::int32_t index);
+  // ShowImage without the reading ahead that follows it.
+  void showOrPassOver(std::int32_t& index, const QString& origin);
+  // Starts reading the entry the next step would show, in the direction last moved.
+  void prepareNextPicture();
+  Step lastStep_ = Step::Next;
+  std::unique_ptr<LoadAhead> loadAhead_;
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();

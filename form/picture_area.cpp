@@ -7,29 +7,32 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <utility>
+
 namespace lantavue {
 
-namespace {
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
-// The largest size the area could ever take: the biggest screen, in device pixels.
-QSize largestScreen() {
+// No display copy larger than the largest size the area could ever take.
+QSize PictureArea::displayLimit() {
   QSize largest;
   for (const QScreen* screen : QGuiApplication::screens())
     largest = largest.expandedTo(screen->geometry().size() * screen->devicePixelRatio());
   return largest;
 }
 
-} // namespace
-
-PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+void PictureArea::setBitmap(Bitmap bitmap) {
+  replaceBitmap(std::move(bitmap), QImage());
 }
 
-void PictureArea::setBitmap(Bitmap bitmap) {
-  bitmap_ = std::move(bitmap);
-  display_ = toDisplayImage(bitmap_, largestScreen());
+Bitmap PictureArea::replaceBitmap(Bitmap bitmap, QImage display) {
+  Bitmap old = std::exchange(bitmap_, std::move(bitmap));
+  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit()) : std::move(display);
   scaled_ = QImage();
   update();
+  return old;
 }
 
 void PictureArea::clear() {

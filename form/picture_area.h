@@ -16,7 +16,13 @@ public:
 
   const Bitmap& bitmap() const { return bitmap_; }
   void setBitmap(Bitmap bitmap);
+  // Shows `bitmap` with its display copy made beforehand for displayLimit() (a null one is
+  // made here) and gives back the bitmap it replaces, whose memory can serve again.
+  Bitmap replaceBitmap(Bitmap bitmap, QImage display);
   void clear();
+
+  // The size display copies are reduced to: the largest screen, in device pixels.
+  static QSize displayLimit();
 
   bool stretch() const { return stretch_; }
   void setStretch(bool on);

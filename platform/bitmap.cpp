@@ -95,6 +95,12 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   return *this;
 }
 
+PixelMemory Bitmap::takePixels() {
+  PixelMemory pixels = std::move(pixels_);
+  *this = Bitmap();
+  return pixels;
+}
+
 void Bitmap::fillZero() {
   if (pixels_)
     std::memset(pixels_.get(), 0, byteCount());

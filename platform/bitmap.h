@@ -76,6 +76,8 @@ public:
     return pixels_.get() + stride_ * static_cast<std::size_t>(y);
   }
   void fillZero();
+  // Gives up the pixel memory (byteCount() bytes, for reuse) and leaves the bitmap empty.
+  PixelMemory takePixels();
 
   std::vector<PaletteColour>& palette() { return palette_; }
   const std::vector<PaletteColour>& palette() const { return palette_; }

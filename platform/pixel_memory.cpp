@@ -33,7 +33,17 @@ PixelMemory mapZeroedMemory(std::size_t bytes) {
   return PixelMemory(start + head, FreePixelMemory{rounded});
 }
 
+thread_local PixelMemorySource* currentSource = nullptr;
+
 } // namespace
+
+PixelMemorySourceScope::PixelMemorySourceScope(PixelMemorySource& source) : outer_(currentSource) {
+  currentSource = &source;
+}
+
+PixelMemorySourceScope::~PixelMemorySourceScope() {
+  currentSource = outer_;
+}
 
 void FreePixelMemory::operator()(std::uint8_t* p) const {
   if (mappedBytes > 0)
@@ -43,8 +53,12 @@ void FreePixelMemory::operator()(std::uint8_t* p) const {
 }
 
 PixelMemory allocatePixelMemory(std::size_t bytes) {
+  static_assert(kLargePixelMemory == 2 * kHugePage);
   void* p = nullptr;
-  if (bytes >= 2 * kHugePage) {
+  if (bytes >= kLargePixelMemory) {
+    if (currentSource)
+      if (PixelMemory reused = currentSource->take(bytes))
+        return reused;
     const std::size_t rounded = roundedToHugePages(bytes);
     p = std::aligned_alloc(kHugePage, rounded);
     if (p)

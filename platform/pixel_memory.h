@@ -23,4 +23,32 @@ PixelMemory allocatePixelMemory(std::size_t bytes);
 // only the pages its data reaches.
 PixelMemory allocateZeroedPixelMemory(std::size_t bytes);
 
+// Memory that pictures no longer shown have given back, already backed by pages (see
+// pixel_pool.h). What it hands out holds old pixels, never zeros.
+class PixelMemorySource {
+public:
+  // Memory for `bytes` (large requests only), or empty when it holds none that fits.
+  virtual PixelMemory take(std::size_t bytes) = 0;
+
+protected:
+  ~PixelMemorySource() = default;
+};
+
+// While it lives, allocatePixelMemory on this thread asks `source` first for large buffers,
+// so a decode that runs inside it reuses memory instead of paying the kernel to zero fresh
+// pages. Requests for zeroed memory never come from it.
+class PixelMemorySourceScope {
+public:
+  explicit PixelMemorySourceScope(PixelMemorySource& source);
+  ~PixelMemorySourceScope();
+  PixelMemorySourceScope(const PixelMemorySourceScope&) = delete;
+  PixelMemorySourceScope& operator=(const PixelMemorySourceScope&) = delete;
+
+private:
+  PixelMemorySource* outer_;
+};
+
+// Buffers from this size up are aligned for huge pages, and only these are worth reusing.
+constexpr std::size_t kLargePixelMemory = std::size_t{4} << 20;
+
 } // namespace lantavue

@@ -1,14 +1,17 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
+#include "form/load_ahead.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "show/rotation.h"
 #include "show/shown_entry.h"
+#include "show/step_prediction.h"
 #include "show/stepping.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -42,10 +45,26 @@ std::optional<Step> stepOfOrigin(const QString& origin) {
 } // namespace
 
 void TForm1::connectShow() {
+  loadAhead_ = std::make_unique<LoadAhead>(std::make_unique<WorkerThread>());
   connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+  // What the next step shows can change between steps: the show mode, the check marks, and
+  // Run or Pause (queued, so that it comes after the run state has changed).
+  const auto predictAgain = [this] { guarded([this] { prepareNextPicture(); }); };
+  connect(rbAll, &QRadioButton::toggled, this, predictAgain);
+  connect(&ListBox1->entries(), &PictureListModel::dataChanged, this,
+          [predictAgain](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.contains(Qt::CheckStateRole))
+              predictAgain();
+          });
+  connect(btnRun, &QPushButton::clicked, this, predictAgain, Qt::QueuedConnection);
 }
 
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
+  showOrPassOver(index, origin);
+  prepareNextPicture();
+}
+
+void TForm1::showOrPassOver(std::int32_t& index, const QString& origin) {
   const std::optional<Step> step = stepOfOrigin(origin);
   if (showEntry(index))
     return;
@@ -81,8 +100,19 @@ bool TForm1::showEntry(std::int32_t index) {
   if (ListBox1->isVisibleTo(this))
     ListBox1->setItemIndex(index);
 
+  // A picture read at this moment decodes into memory a picture that left the screen gave up.
+  const PixelMemorySourceScope reuse(loadAhead_->memory());
+  QImage display;
   ShownEntry entry =
-      loadEntry(PictureFolder.toStdString(), ListBox1->text(index).toStdString(), *fileLookup_);
+      loadEntry(PictureFolder.toStdString(), ListBox1->text(index).toStdString(), *fileLookup_,
+                [this, &display](const std::string& path) -> std::optional<Bitmap> {
+                  std::optional<PreparedPicture> prepared =
+                      loadAhead_->take(path, PictureArea::displayLimit());
+                  if (!prepared)
+                    return std::nullopt;
+                  display = std::move(prepared->display);
+                  return std::move(prepared->bitmap);
+                });
   const QString path = QString::fromStdString(entry.path);
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
@@ -97,7 +127,7 @@ bool TForm1::showEntry(std::int32_t index) {
   if (entry.status == EntryStatus::Loaded) {
     const QString size =
         QStringLiteral("%1 x %2").arg(entry.bitmap.width()).arg(entry.bitmap.height());
-    Image1->setBitmap(std::move(entry.bitmap));
+    loadAhead_->recycle(Image1->replaceBitmap(std::move(entry.bitmap), std::move(display)));
     StatusPanels[1]->setText(size);
     StatusPanels[2]->setText(QStringLiteral("  %1/%2").arg(qint64{CurrentIndex} + 1).arg(n));
     if (entry.degrees != 0)
@@ -111,6 +141,21 @@ bool TForm1::showEntry(std::int32_t index) {
   return true;
 }
 
+void TForm1::prepareNextPicture() {
+  const std::optional<std::int32_t> next =
+      entryAfterStep(expectedStep(lastStep_, showRunning()), CurrentIndex, ListBox1->count(),
+                     rbAll->isChecked(), [this](std::int32_t i) { return entryChecked(i); });
+  if (next) {
+    const EntryFile file =
+        locateEntry(PictureFolder.toStdString(), ListBox1->text(*next).toStdString(), *fileLookup_);
+    if (!file.path.empty() && file.kind != PictureKind::None) {
+      loadAhead_->prepare(file.path, file.kind, PictureArea::displayLimit());
+      return;
+    }
+  }
+  loadAhead_->drop();
+}
+
 void TForm1::MarkAsBad(std::int32_t& index) {
   ListBox1->markBad(index);
 }
@@ -121,6 +166,7 @@ void TForm1::Rotate(std::int32_t degrees) {
 }
 
 void TForm1::btnNextClick() {
+  lastStep_ = Step::Next;
   const std::int32_t n = ListBox1->count();
   CurrentIndex = nextIndex(CurrentIndex, n);
   if (n > 0) {
@@ -130,6 +176,7 @@ void TForm1::btnNextClick() {
 }
 
 void TForm1::btnPreviousClick() {
+  lastStep_ = Step::Previous;
   const std::int32_t n = ListBox1->count();
   CurrentIndex = previousIndex(CurrentIndex, n);
   if (n > 0) {
@@ -139,6 +186,7 @@ void TForm1::btnPreviousClick() {
 }
 
 void TForm1::Timer1Timer() {
+  lastStep_ = Step::Timer;
   const TimerStep step = timerStep(CurrentIndex, ListBox1->count(), rbAll->isChecked(),
                                    [this](std::int32_t i) { return entryChecked(i); });
   CurrentIndex = step.index;

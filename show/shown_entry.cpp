@@ -7,24 +7,42 @@
 
 namespace lantavue {
 
-ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup) {
+EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLookup& lookup) {
   const MarkedName marked = splitMarker(entry);
-  const std::string name(marked.name);
+  EntryFile file;
+  file.degrees = marked.degrees;
+  file.name = marked.name;
+  file.path = lookup.find(folder, file.name);
+  if (!file.path.empty())
+    file.kind = pictureKindOf(file.path);
+  return file;
+}
+
+ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
+                     const ReadAheadSource& readAhead) {
+  EntryFile file = locateEntry(folder, entry, lookup);
   ShownEntry shown;
-  shown.degrees = marked.degrees;
-  shown.path = lookup.find(folder, name);
-  if (shown.path.empty()) {
-    shown.path = joinPath(folder, lowerAscii(name));
+  shown.degrees = file.degrees;
+  if (file.path.empty()) {
+    shown.path = joinPath(folder, lowerAscii(std::move(file.name)));
     shown.status = EntryStatus::Missing;
     return shown;
   }
-  const PictureKind kind = pictureKindOf(shown.path);
-  if (kind == PictureKind::None) {
+  shown.path = std::move(file.path);
+  if (file.kind == PictureKind::None) {
     shown.status = EntryStatus::Unsupported;
     return shown;
   }
+  if (readAhead) {
+    if (std::optional<Bitmap> prepared = readAhead(shown.path)) {
+      shown.bitmap = std::move(*prepared);
+      shown.status = EntryStatus::Loaded;
+      shown.readAhead = true;
+      return shown;
+    }
+  }
   try {
-    shown.bitmap = readPictureFile(shown.path, kind);
+    shown.bitmap = readPictureFile(shown.path, file.kind);
     shown.status = EntryStatus::Loaded;
   } catch (const LantavueError& e) {
     shown.status = EntryStatus::Unreadable;

@@ -99,5 +99,44 @@ TEST_F(LoadEntry, OtherExtensionsAreFoundButNotRead) {
   EXPECT_TRUE(shown.error.empty());
 }
 
+// The picture read ahead is asked for by the path of the file found, and only for a file that a
+// reader would read; without one, the file is read as usual.
+TEST_F(LoadEntry, TakesThePictureReadAheadForTheFileFound) {
+  folder.write("Photo.jpg", readFixture("jpeg/colour.jpg"));
+  folder.write("other.jpeg", readFixture("jpeg/colour.jpg"));
+  std::vector<std::string> askedFor;
+  const auto prepared = [&askedFor](const std::string& path) -> std::optional<Bitmap> {
+    askedFor.push_back(path);
+    return Bitmap(3, 2, PixelFormat::Bgr24);
+  };
+  const ShownEntry taken = loadEntry(folder.path(), "~PHOTO.JPG", lookup, prepared);
+  EXPECT_EQ(taken.status, EntryStatus::Loaded);
+  EXPECT_TRUE(taken.readAhead);
+  EXPECT_EQ(taken.bitmap.width(), 3);
+  EXPECT_EQ(taken.degrees, 90);
+  EXPECT_EQ(askedFor, std::vector<std::string>{folder.file("Photo.jpg")});
+
+  EXPECT_EQ(loadEntry(folder.path(), "gone.jpg", lookup, prepared).status, EntryStatus::Missing);
+  EXPECT_EQ(loadEntry(folder.path(), "other.jpeg", lookup, prepared).status,
+            EntryStatus::Unsupported);
+  EXPECT_EQ(askedFor.size(), 1u);
+
+  const ShownEntry read = loadEntry(folder.path(), "photo.jpg", lookup,
+                                    [](const std::string&) { return std::nullopt; });
+  EXPECT_EQ(read.status, EntryStatus::Loaded);
+  EXPECT_FALSE(read.readAhead);
+  EXPECT_EQ(read.bitmap.width(), load("photo.jpg").bitmap.width());
+}
+
+TEST_F(LoadEntry, LocatesWithoutReading) {
+  folder.write("Photo.jpg", "not a picture at all");
+  const EntryFile file = locateEntry(folder.path(), "%photo.JPG", lookup);
+  EXPECT_EQ(file.path, folder.file("Photo.jpg"));
+  EXPECT_EQ(file.kind, PictureKind::Jpeg);
+  EXPECT_EQ(file.degrees, -90);
+  EXPECT_EQ(file.name, "photo.JPG");
+  EXPECT_TRUE(locateEntry(folder.path(), "gone.png", lookup).path.empty());
+}
+
 } // namespace
 } // namespace lantavue
