@@ -1,9 +1,9 @@
 // Listing a folder of 100,000 files against reading the bare directory entries.
 
 #include "bench/summary.h"
-#include "bench/temp_folder.h"
 #include "bench/timing.h"
 #include "show/folder_scan.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ struct PictureFolder {
         throw std::system_error(errno, std::generic_category(), "Cannot make test files");
     }
   }
-  TempFolder folder;
+  test::ScratchFolder folder;
 };
 
 const std::string& pictureFolder() {

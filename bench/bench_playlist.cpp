@@ -2,10 +2,10 @@
 
 #include "bench/file_bytes.h"
 #include "bench/summary.h"
-#include "bench/temp_folder.h"
 #include "bench/timing.h"
 #include "platform/atomic_file.h"
 #include "playlist/playlist_file.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ struct SavedPlaylist {
   SavedPlaylist() : contents(makePlaylist()), path(folder.file("saved.ini")) {
     WritePlaylist(path, contents);
   }
-  TempFolder folder;
+  test::ScratchFolder folder;
   PlaylistContents contents;
   std::string path;
 };

@@ -5,9 +5,9 @@
 #include "app/settings_file.h"
 #include "bench/file_bytes.h"
 #include "bench/summary.h"
-#include "bench/temp_folder.h"
 #include "bench/timing.h"
 #include "platform/atomic_file.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ struct SettingsFile {
   SettingsFile() : bytes(makeSettingsText()), path(folder.file("lantavue.ini")) {
     writeFileAtomically(path, bytes);
   }
-  TempFolder folder;
+  test::ScratchFolder folder;
   std::string bytes;
   std::string path;
 };

@@ -5,14 +5,13 @@
 #include "platform/error.h"
 #include "platform/text_encoding.h"
 #include "playlist/playlist_file.h"
+#include "tests/support/scratch_folder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,22 +19,6 @@
 namespace {
 
 using namespace lantavue;
-
-// A folder of each input's own, gone when the input is done (libFuzzer may end the process
-// without exit handlers). Run with TMPDIR=/dev/shm so the saves' flushes to disk cost nothing.
-struct ScratchFolder {
-  ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    path = std::string(tmp ? tmp : "/tmp") + "/lantavue-fuzz-ini-XXXXXX";
-    if (!::mkdtemp(path.data()))
-      std::abort();
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string path;
-};
 
 // Text handed to the playlist is UTF-8; other bytes are taken as Windows-1252 to make it so.
 std::string asUtf8(std::string text) {
@@ -74,9 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     contents.Entries.push_back({std::move(name), input.ConsumeBool()});
   }
 
-  const ScratchFolder folder;
-  const std::string path = folder.path + "/list.ini";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  // A folder of each input's own, gone when the input is done (libFuzzer may end the process
+  // without exit handlers). Run with TMPDIR=/dev/shm so the saves' flushes to disk cost nothing.
+  const test::ScratchFolder folder;
+  const std::string path = folder.write("list.ini", bytes);
   ReadPlaylist(path);
 
   // A folder holding a line break cannot be stored and must be refused.

@@ -1,28 +1,6 @@
 #include "support/temp_folder.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
 namespace lantavue::test {
-
-TempFolder::TempFolder() {
-  EXPECT_TRUE(dir_.isValid());
-}
-
-QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
-  const QString path = file(name);
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-  return path;
-}
-
-QString TempFolder::mkdir(const QString& name) const {
-  EXPECT_TRUE(QDir(path()).mkpath(name));
-  return file(name);
-}
 
 namespace {
 

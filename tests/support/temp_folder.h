@@ -1,24 +1,31 @@
 #pragma once
 
+#include "support/scratch_folder.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 namespace lantavue::test {
 
-// A folder that lives as long as the test, with helpers to put files in it.
+// The scratch folder with Qt's strings, for the window tests.
 class TempFolder {
 public:
-  TempFolder();
-  QString path() const { return dir_.path(); }
-  QString file(const QString& name) const { return dir_.filePath(name); }
-  QString write(const QString& name, const QByteArray& bytes) const;
-  QString mkdir(const QString& name) const;
+  QString path() const { return QString::fromStdString(folder_.path()); }
+  QString file(const QString& name) const {
+    return QString::fromStdString(folder_.file(name.toStdString()));
+  }
+  QString write(const QString& name, const QByteArray& bytes) const {
+    return QString::fromStdString(
+        folder_.write(name.toStdString(), std::string_view(bytes.constData(), bytes.size())));
+  }
+  QString mkdir(const QString& name) const {
+    return QString::fromStdString(folder_.mkdir(name.toStdString()));
+  }
 
 private:
-  QTemporaryDir dir_;
+  ScratchFolder folder_;
 };
 
 // A small uncompressed 24-bit BMP of one colour (0xRRGGBB), for window tests.
