@@ -40,14 +40,15 @@ void TForm1::OpenPlaylist1Click() {
       dialogs_->openFileName(this, {kPlaylistFilter, QStringLiteral("lst"), {}, {}});
   if (!chosen)
     return;
-  PlaylistFileName = *chosen;
-  if (!PlaylistFileName.startsWith(QLatin1Char('/'))) {
-    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") +
-                                    PlaylistFileName.left(1));
-  } else if (!volumeReady(PlaylistFileName)) {
-    showInsertDiskMessage(PlaylistFileName);
+  // The name is taken only once the file is going to be read: a command that stops before
+  // keeps the old one, so a later save cannot overwrite a list that was never read.
+  if (!chosen->startsWith(QLatin1Char('/'))) {
+    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") + chosen->left(1));
+  } else if (!volumeReady(*chosen)) {
+    showInsertDiskMessage(*chosen);
     return;
   }
+  PlaylistFileName = *chosen;
 
   const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
   PictureFolder = QString::fromStdString(contents.Folder);
