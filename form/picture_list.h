@@ -82,11 +82,17 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
 
 private:
   void forgetBadRows();
+  // The menu asked for from the keyboard opens below the selected row.
+  void requestMenuAtSelection();
 
   PictureListModel model_;
   QSet<int> badRows_;

@@ -213,6 +213,14 @@ def run(session, fixtures):
     session.click_first_list_row(window)  # shows entry 0
     session.key("Down", "Down")  # Next, Next: entry 2
 
+    print("the list's menu from the keyboard: the Menu key and Shift+F10")
+    for keys in ("Menu", "shift+F10"):
+        before = session.program_windows()
+        session.key(keys)
+        wait_for(f"the list's menu on {keys}", lambda: session.program_windows() - before)
+        session.key("Escape")
+        wait_for(f"the list's menu to close", lambda: not session.program_windows() - before)
+
     print("full screen, left by Escape and by the View menu")
     session.x("xdotool", "windowsize", window, "758", "535")
     session.x("xdotool", "windowmove", window, "91", "90")
