@@ -185,6 +185,10 @@ public:
   void PopupMenu1Popup();
   void PopupMenu2Popup();
 
+  // The folder and playlist commands once their dialog has answered, so the command line
+  // runs them with its own path (show/folder_commands.cpp, playlist/playlist_commands.cpp).
+  void openPictureFolder(QString folder);
+  void openPlaylistFile(const QString& path);
   // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
   void openStartTarget(const StartTarget& target);
   Dialogs& dialogs() { return *dialogs_; }

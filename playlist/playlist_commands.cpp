@@ -38,17 +38,20 @@ void TForm1::connectPlaylistCommands() {
 void TForm1::OpenPlaylist1Click() {
   const std::optional<QString> chosen =
       dialogs_->openFileName(this, {kPlaylistFilter, QStringLiteral("lst"), {}, {}});
-  if (!chosen)
-    return;
+  if (chosen)
+    openPlaylistFile(*chosen);
+}
+
+void TForm1::openPlaylistFile(const QString& path) {
   // The name is taken only once the file is going to be read: a command that stops before
   // keeps the old one, so a later save cannot overwrite a list that was never read.
-  if (!chosen->startsWith(QLatin1Char('/'))) {
-    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") + chosen->left(1));
-  } else if (!volumeReady(*chosen)) {
-    showInsertDiskMessage(*chosen);
+  if (!path.startsWith(QLatin1Char('/'))) {
+    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") + path.left(1));
+  } else if (!volumeReady(path)) {
+    showInsertDiskMessage(path);
     return;
   }
-  PlaylistFileName = *chosen;
+  PlaylistFileName = path;
 
   const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
   PictureFolder = QString::fromStdString(contents.Folder);

@@ -30,7 +30,10 @@ QString TForm1::GetFolder() {
 }
 
 void TForm1::btnFolderClick() {
-  QString folder = GetFolder();
+  openPictureFolder(GetFolder());
+}
+
+void TForm1::openPictureFolder(QString folder) {
   // Kept without a trailing slash; the root stays "/".
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
     folder.chop(1);
