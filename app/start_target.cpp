@@ -1,5 +1,6 @@
 // Opening what the command line named, through the same commands the user would run.
 #include "app/command_line.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_list.h"
 
@@ -12,7 +13,7 @@ void TForm1::openStartTarget(const StartTarget& target) {
   if (target.kind == Kind::None)
     return;
   // The path given stands for the answer of the command's dialog.
-  const QString path = QString::fromStdString(target.path);
+  const QString path = nameText(target.path);
   guarded([this, &target, &path] {
     if (target.kind == Kind::Playlist) {
       openPlaylistFile(path);
@@ -22,7 +23,7 @@ void TForm1::openStartTarget(const StartTarget& target) {
     if (target.kind != Kind::Picture)
       return;
     const auto& entries = ListBox1->entries().entries();
-    const QString name = QString::fromStdString(target.picture);
+    const QString name = nameText(target.picture);
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&name](const auto& entry) { return entry.text == name; });
     // The scan already shows the first picture; a picture that is not listed leaves it so.

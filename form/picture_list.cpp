@@ -1,5 +1,7 @@
 #include "form/picture_list.h"
 
+#include "form/file_name_text.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,7 +19,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     return {};
   const Entry& e = entries_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole)
-    return e.text;
+    return shownName(e.text);
   if (role == Qt::CheckStateRole)
     return e.checked ? Qt::Checked : Qt::Unchecked;
   return {};

@@ -1,5 +1,6 @@
 // Opening and saving playlists, the check-mark commands and the context menus' enabling.
 #include "form/dialogs.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
@@ -53,8 +54,8 @@ void TForm1::openPlaylistFile(const QString& path) {
   }
   PlaylistFileName = path;
 
-  const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
-  PictureFolder = QString::fromStdString(contents.Folder);
+  const PlaylistContents contents = ReadPlaylist(nameBytes(PlaylistFileName));
+  PictureFolder = nameText(contents.Folder);
   CurrentIndex = contents.Position;
   ListBox1->entries().setEntriesFrom(contents.Entries, &PlaylistEntry::Name,
                                      &PlaylistEntry::Checked);
@@ -67,10 +68,10 @@ void TForm1::openPlaylistFile(const QString& path) {
     showInsertDiskMessage(PictureFolder);
     return;
   }
-  setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
+  setStepButtonsEnabled(folderExists(nameBytes(PictureFolder)));
   rbPlaylist->setChecked(true);
-  setWindowTitle(QStringLiteral("Lantavue [") + QFileInfo(PlaylistFileName).completeBaseName() +
-                 QLatin1Char(']'));
+  setWindowTitle(QStringLiteral("Lantavue [") +
+                 shownName(QFileInfo(PlaylistFileName).completeBaseName()) + QLatin1Char(']'));
   ShowImage(CurrentIndex, QStringLiteral("openplaylist"));
 }
 
@@ -97,13 +98,13 @@ void TForm1::SavePlaylistAsClick() {
 
 void TForm1::writeCurrentPlaylist() {
   PlaylistContents contents;
-  contents.Folder = PictureFolder.toStdString();
+  contents.Folder = nameBytes(PictureFolder);
   contents.Position = CurrentIndex;
   const auto& entries = ListBox1->entries().entries();
   contents.Entries.reserve(entries.size());
   for (const auto& e : entries)
-    contents.Entries.push_back({e.text.toStdString(), e.checked});
-  WritePlaylist(PlaylistFileName.toStdString(), contents);
+    contents.Entries.push_back({nameBytes(e.text), e.checked});
+  WritePlaylist(nameBytes(PlaylistFileName), contents);
   // Cleared only once the file is written: a failed save must still be offered
   // again when the window closes.
   PlaylistModified = false;

@@ -1,4 +1,5 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
@@ -82,8 +83,8 @@ bool TForm1::showEntry(std::int32_t index) {
     ListBox1->setItemIndex(index);
 
   ShownEntry entry =
-      loadEntry(PictureFolder.toStdString(), ListBox1->text(index).toStdString(), *fileLookup_);
-  const QString path = QString::fromStdString(entry.path);
+      loadEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_);
+  const QString path = shownName(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
     MarkAsBad(index);
