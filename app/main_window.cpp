@@ -2,6 +2,7 @@
 
 #include "app/error_guard.h"
 #include "app/icons.h"
+#include "edit/picture_printer.h"
 #include "form/dialogs.h"
 #include "form/display_panel.h"
 #include "form/file_name_text.h"
@@ -35,6 +36,10 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectFolderCommands();
   connectPlaylistCommands();
   connectFullScreen();
+  connectRotateCommands();
+  connectSaveCommands();
+  connectRenameCommands();
+  connectPrintCommands();
 
   // The design's client area; the menu bar comes on top of it.
   const QSize client(657, 414);

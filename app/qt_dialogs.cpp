@@ -1,8 +1,13 @@
 #include "app/qt_dialogs.h"
 
+#include "edit/picture_preview.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -31,7 +36,60 @@ std::optional<QString> runFileDialog(QWidget* owner, const FileDialogRequest& re
   return QDir::cleanPath(dialog.selectedFiles().front());
 }
 
+// The extension each file type of a "description|pattern|..." filter gives, without its dot.
+QStringList patternSuffixes(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+  QStringList suffixes;
+  for (qsizetype i = 1; i < parts.size(); i += 2)
+    suffixes << QFileInfo(parts[i]).suffix();
+  return suffixes;
+}
+
 } // namespace
+
+std::optional<SavePictureChoice> QtDialogs::savePictureFileName(QWidget* owner,
+                                                                const SavePictureRequest& request) {
+  // Qt's own dialog rather than the desktop's, so that the preview can stand beside its list.
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(qtFilterOf(request.file.filter));
+  const QStringList types = dialog.nameFilters();
+  const QStringList suffixes = patternSuffixes(request.file.filter);
+  if (request.fileType >= 1 && request.fileType <= types.size())
+    dialog.selectNameFilter(types[request.fileType - 1]);
+  dialog.setDefaultSuffix(request.file.defaultSuffix);
+  // A name typed without an extension takes that of the file type chosen in the dialog.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& type) {
+    const qsizetype i = types.indexOf(type);
+    if (i >= 0 && i < suffixes.size())
+      dialog.setDefaultSuffix(suffixes[i]);
+  });
+  if (!request.file.directory.isEmpty())
+    dialog.setDirectory(request.file.directory);
+  if (!request.file.fileName.isEmpty())
+    dialog.selectFile(request.file.fileName);
+
+  auto* preview = new PicturePreview(&dialog);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  const qsizetype type = types.indexOf(dialog.selectedNameFilter());
+  return SavePictureChoice{QDir::cleanPath(dialog.selectedFiles().front()),
+                           type >= 0 ? static_cast<int>(type) + 1 : request.fileType};
+}
+
+QString QtDialogs::inputBox(QWidget* owner, const QString& title, const QString& prompt,
+                            const QString& defaultText) {
+  bool confirmed = false;
+  const QString text =
+      QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, defaultText, &confirmed);
+  return confirmed ? text : defaultText;
+}
 
 std::optional<QString> QtDialogs::browseForFolder(QWidget* owner, const QString& title) {
   // Opens at the top of the user's own files, not at the previous folder.

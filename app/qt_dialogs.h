@@ -10,6 +10,10 @@ public:
   std::optional<QString> browseForFolder(QWidget* owner, const QString& title) override;
   std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(QWidget* owner, const FileDialogRequest& request) override;
+  std::optional<SavePictureChoice> savePictureFileName(QWidget* owner,
+                                                       const SavePictureRequest& request) override;
+  QString inputBox(QWidget* owner, const QString& title, const QString& prompt,
+                   const QString& defaultText) override;
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;

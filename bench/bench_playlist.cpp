@@ -1,5 +1,6 @@
 // Saving and loading a playlist of 100,000 entries, against writing and reading its bytes whole.
 
+#include "bench/file_bytes.h"
 #include "bench/summary.h"
 #include "bench/temp_folder.h"
 #include "bench/timing.h"
@@ -10,8 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace lantavue::bench {
 namespace {
@@ -57,11 +56,6 @@ const SavedPlaylist& savedPlaylist() {
   return saved;
 }
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Saving over the file left by the previous save, the usual case, or into a new file.
 void BM_WritePlaylist(benchmark::State& state, bool overExisting) {
   const SavedPlaylist& saved = savedPlaylist();
@@ -91,22 +85,31 @@ void BM_ReadPlaylist(benchmark::State& state) {
 // The floor for saving: the same bytes through the same flushed, atomic replace.
 void BM_WriteFileBytes(benchmark::State& state) {
   const SavedPlaylist& saved = savedPlaylist();
-  const std::string bytes = readWhole(saved.path);
+  const std::string bytes = readWithStream(saved.path);
   const std::string path = saved.folder.file("bytes.ini");
   for (auto _ : state)
     writeFileAtomically(path, bytes);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-// The floor for loading: the file's bytes into memory.
+// The reference for loading: the file's bytes into a string, as a simple program reads it.
 void BM_ReadFileBytes(benchmark::State& state) {
   const SavedPlaylist& saved = savedPlaylist();
   std::size_t size = 0;
   for (auto _ : state) {
-    const std::string bytes = readWhole(saved.path);
+    const std::string bytes = readWithStream(saved.path);
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+// The floor for loading: read(2) at the file's size.
+void BM_ReadFileAtSize(benchmark::State& state) {
+  const SavedPlaylist& saved = savedPlaylist();
+  std::size_t size = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(size = readAtSize(saved.path));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
@@ -115,12 +118,14 @@ BENCHMARK_CAPTURE(BM_WritePlaylist, new_file, false)->Apply(wallClock)->Iteratio
 BENCHMARK(BM_ReadPlaylist)->Apply(wallClock)->Iterations(5);
 BENCHMARK(BM_WriteFileBytes)->Apply(wallClock)->Iterations(5);
 BENCHMARK(BM_ReadFileBytes)->Apply(wallClock)->Iterations(5);
+BENCHMARK(BM_ReadFileAtSize)->Apply(wallClock)->Iterations(5);
 
 [[maybe_unused]] const bool kCompared =
     limitTime("BM_WritePlaylist/over_existing", 0.5) &&
     limitTime("BM_WritePlaylist/new_file", 0.5) && limitTime("BM_ReadPlaylist", 0.5) &&
-    compareWith("BM_WritePlaylist/over_existing", "BM_WriteFileBytes") &&
-    compareWith("BM_ReadPlaylist", "BM_ReadFileBytes");
+    compareWith("BM_WritePlaylist/over_existing", "BM_WriteFileBytes", 2.0) &&
+    compareWith("BM_ReadPlaylist", "BM_ReadFileBytes", 2.0) &&
+    compareWith("BM_ReadPlaylist", "BM_ReadFileAtSize");
 
 } // namespace
 } // namespace lantavue::bench

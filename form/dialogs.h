@@ -20,6 +20,19 @@ struct FileDialogRequest {
   QString directory;     // start folder, may be empty
 };
 
+// What the save picture dialog is opened with. Its file types are numbered from 1 in the
+// filter's order.
+struct SavePictureRequest {
+  FileDialogRequest file;
+  int fileType = 1; // the file type selected when the dialog opens
+};
+
+// The name the user confirmed in the save picture dialog, and the file type then selected.
+struct SavePictureChoice {
+  QString path;
+  int fileType = 1;
+};
+
 // Every modal question the window asks goes through here, so tests can script the
 // answers and read back what was shown.
 class Dialogs {
@@ -32,6 +45,13 @@ public:
   // before an existing file is replaced.
   virtual std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) = 0;
   virtual std::optional<QString> saveFileName(QWidget* owner, const FileDialogRequest& request) = 0;
+  // The save dialog for pictures, which previews the highlighted picture file; nullopt when
+  // cancelled. Asks before an existing file is replaced.
+  virtual std::optional<SavePictureChoice>
+  savePictureFileName(QWidget* owner, const SavePictureRequest& request) = 0;
+  // The input box: the edited text on OK, the default text on Cancel.
+  virtual QString inputBox(QWidget* owner, const QString& title, const QString& prompt,
+                           const QString& defaultText) = 0;
   // A plain message box: title "Lantavue", no icon, one OK button.
   virtual void showMessage(QWidget* owner, const QString& text) = 0;
   // The error box: title "Lantavue", error icon, one OK button; text as it is shown.

@@ -29,6 +29,7 @@ class DisplayPanel;
 class FileLookup;
 class PictureArea;
 class PictureList;
+class PicturePrinter;
 struct MenuState;
 struct StartTarget;
 
@@ -185,6 +186,30 @@ public:
   void PopupMenu1Popup();
   void PopupMenu2Popup();
 
+  // Rotation (edit/rotate_commands.cpp). The Reverse Rotation item inverts its own check mark
+  // (a checkable action) before mnuReverseClick runs.
+  void btnRotateClick();
+  void mnuReverseClick();
+  void mnuUndoClick();
+  // Save picture as (edit/save_commands.cpp).
+  void SaveImageAs2Click();
+  // Rename picture (edit/rename_commands.cpp).
+  void RenameImageClick();
+  // Printing (edit/print_commands.cpp).
+  void PrintClick();
+  void PrinterSetup1Click();
+
+private:
+  void connectRotateCommands();
+  void connectSaveCommands();
+  void connectRenameCommands();
+  void connectPrintCommands();
+  // The file type last chosen in the save picture dialog, 1 to 4; the dialog keeps it for the run.
+  int savePictureFileType_ = 1;
+  // The program's one printer, holding what its dialogs chose for the whole run.
+  std::unique_ptr<PicturePrinter> picturePrinter_;
+
+public:
   // The folder and playlist commands once their dialog has answered, so the command line
   // runs them with its own path (show/folder_commands.cpp, playlist/playlist_commands.cpp).
   void openPictureFolder(QString folder);

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a playlist file, then writes a playlist of arbitrary names over
 // them and checks that it reads back as written: same folder and position, and the entries
-// in order, names that differ only in ASCII case sharing the first one's place and spelling
-// and the last one's check mark.
+// in order, names that are exactly equal sharing the first one's place and the last one's
+// check mark, every other entry (names that differ only in case too) in its own.
 #include "platform/error.h"
 #include "platform/text_encoding.h"
 #include "playlist/playlist_file.h"
@@ -42,18 +42,11 @@ std::string asUtf8(std::string text) {
   return isValidUtf8(text) ? text : windows1252ToUtf8(text);
 }
 
-bool sameFolded(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 std::vector<PlaylistEntry> collapsed(const std::vector<PlaylistEntry>& entries) {
   std::vector<PlaylistEntry> out;
   for (const PlaylistEntry& entry : entries) {
-    auto same = std::find_if(out.begin(), out.end(), [&](const PlaylistEntry& e) {
-      return sameFolded(e.Name, entry.Name);
-    });
+    auto same = std::find_if(out.begin(), out.end(),
+                             [&](const PlaylistEntry& e) { return e.Name == entry.Name; });
     if (same == out.end())
       out.push_back(entry);
     else

@@ -2,10 +2,7 @@
 
 #include "platform/error.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -15,36 +12,37 @@ namespace lantavue {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct WriteFailed {};
 
-// The file the bytes end up in: the target of a symbolic link rather than the link,
-// so a settings file linked from elsewhere stays linked.
+// The file the bytes end up in: a chain of symbolic links is followed to its end, whether
+// or not that end exists yet, so a settings file linked from elsewhere stays linked.
 std::string resolvedTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-    return path;
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+  std::string current = path;
+  for (int links = 0; links < 40; ++links) { // the kernel's own bound on links in a path
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+      return current;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(current, error);
+    if (error)
+      throw WriteFailed{};
+    current = (target.is_relative() ? fs::path(current).parent_path() / target : target).string();
+  }
+  throw WriteFailed{};
 }
 
-// Creates a temporary next to the target with a name nobody else holds (O_EXCL).
-int createTemporary(const std::string& target, std::string& temporary) {
-  static std::atomic<unsigned> counter{0};
-  const std::filesystem::path targetPath(target);
-  const std::filesystem::path folder =
-      targetPath.has_parent_path() ? targetPath.parent_path() : std::filesystem::path(".");
-  const std::string stem =
-      "." + targetPath.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = (folder / (stem + std::to_string(counter++))).string();
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-      return fd;
-    if (errno != EEXIST)
-      break;
-  }
-  temporary.clear();
-  throw WriteFailed{};
+fs::path folderOf(const std::string& target) {
+  const fs::path folder = fs::path(target).parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// The temporary's name while it has one. It is the same for every save of a target, so a
+// save cut short after naming its temporary leaves a file that the next save removes.
+std::string temporaryNameFor(const std::string& target) {
+  return (folderOf(target) / ("." + fs::path(target).filename().string() + ".lantavue-tmp"))
+      .string();
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -58,11 +56,63 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
+// Fills the temporary and flushes it to disk; closes it on failure.
+void fill(int fd, std::string_view bytes, const struct stat* existing) {
+  try {
+    if (existing && ::fchmod(fd, existing->st_mode & 07777) != 0)
+      throw WriteFailed{};
+    writeAll(fd, bytes);
+    if (::fsync(fd) != 0)
+      throw WriteFailed{};
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+// Gives a complete unnamed temporary its name; false when the system cannot (no /proc).
+bool nameUnnamed(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) // a save of the same file cut short, or running beside this one
+      return false;
+    ::unlink(name.c_str());
+  }
+  return false;
+}
+
+// The bytes in a complete temporary named `temporary`, written without a name where the
+// file system allows.
+void writeTemporary(const std::string& target, std::string_view bytes, const struct stat* existing,
+                    std::string& temporary) {
+  const std::string name = temporaryNameFor(target);
+  const int unnamed = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (unnamed >= 0) {
+    fill(unnamed, bytes, existing);
+    const bool named = nameUnnamed(unnamed, name);
+    if (::close(unnamed) != 0)
+      throw WriteFailed{};
+    if (named) {
+      temporary = name;
+      return;
+    }
+  }
+  ::unlink(name.c_str()); // left by a save that was cut short
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0)
+    throw WriteFailed{};
+  temporary = name;
+  fill(fd, bytes, existing);
+  if (::close(fd) != 0)
+    throw WriteFailed{};
+}
+
 // The rename is only durable once the folder's entry is on disk; a failure here
 // cannot undo the write, so it is not reported.
 void syncFolder(const std::string& target) {
-  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -76,18 +126,8 @@ void replaceFile(const std::string& target, std::string_view bytes, std::string&
   if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
     throw WriteFailed{};
 
-  const int fd = createTemporary(target, temporary);
-  try {
-    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
-      throw WriteFailed{};
-    writeAll(fd, bytes);
-    if (::fsync(fd) != 0)
-      throw WriteFailed{};
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0)
+  writeTemporary(target, bytes, exists ? &existing : nullptr, temporary);
+  if (::rename(temporary.c_str(), target.c_str()) != 0)
     throw WriteFailed{};
   temporary.clear();
   syncFolder(target);

@@ -6,11 +6,16 @@
 namespace lantavue {
 
 // Replaces the file at `path` with `bytes` so that a reader, or a crash, sees either
-// the old file whole or the new one whole: the bytes go to a temporary file in the
-// same folder, which is flushed to disk and renamed over the target. An existing
-// target keeps its permission bits; a symbolic link is written through, not replaced.
+// the old file whole or the new one whole. The bytes go to a temporary file in the
+// same folder, which is flushed to disk and renamed over the target. The temporary has
+// no name until it is complete where the file system allows (O_TMPFILE), so a crash
+// leaves nothing behind; elsewhere it has a fixed name per target (".<name>.lantavue-tmp")
+// that the next save of the same target removes. An existing target keeps its permission
+// bits; a symbolic link is written through, not replaced, and a link whose target does
+// not exist yet gets that target created.
 // Throws LantavueError("Unable to write to <path>") on any failure, including a
-// target that exists but may not be written, and leaves no temporary behind.
+// target that exists but may not be written or is not a regular file, and leaves no
+// temporary behind.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace lantavue

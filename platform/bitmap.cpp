@@ -44,11 +44,19 @@ std::size_t Bitmap::strideFor(std::int32_t width, PixelFormat format) {
 }
 
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format)
+    : Bitmap(width, height, format, Fill::Undefined) {}
+
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill)
     : width_(width), height_(height), format_(format) {
   checkSize(width, height);
   stride_ = strideFor(width, format);
   if (byteCount() > 0)
-    pixels_ = allocatePixelMemory(byteCount());
+    pixels_ = fill == Fill::Zero ? allocateZeroedPixelMemory(byteCount())
+                                 : allocatePixelMemory(byteCount());
+}
+
+Bitmap Bitmap::zeroed(std::int32_t width, std::int32_t height, PixelFormat format) {
+  return Bitmap(width, height, format, Fill::Zero);
 }
 
 Bitmap::Bitmap(const Bitmap& other)
@@ -132,26 +140,46 @@ PaletteColour Bitmap::pixelColour(std::int32_t x, std::int32_t y) const {
   return 0;
 }
 
-std::vector<std::uint8_t> toRgb888(const Bitmap& bitmap) {
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(bitmap.width()) * bitmap.height() * 3);
-  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    if (bitmap.format() == PixelFormat::Bgr24) {
-      const std::uint8_t* r = bitmap.row(y);
-      for (std::int32_t x = 0; x < bitmap.width(); ++x) {
-        out.push_back(r[3 * x + 2]);
-        out.push_back(r[3 * x + 1]);
-        out.push_back(r[3 * x]);
-      }
-      continue;
+void toRgb888Row(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
+  const std::uint8_t* r = bitmap.row(y);
+  switch (bitmap.format()) {
+  case PixelFormat::Bgr24:
+  case PixelFormat::Bgrx32: {
+    const int step = bitmap.bitsPerPixel() / 8;
+    for (std::int32_t x = 0; x < bitmap.width(); ++x, r += step, out += 3) {
+      out[0] = r[2];
+      out[1] = r[1];
+      out[2] = r[0];
     }
-    for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+    return;
+  }
+  case PixelFormat::Indexed8: {
+    PaletteColour colours[256];
+    for (unsigned i = 0; i < 256; ++i)
+      colours[i] = fromPalette(bitmap.palette(), i);
+    for (std::int32_t x = 0; x < bitmap.width(); ++x, out += 3) {
+      const PaletteColour c = colours[r[x]];
+      out[0] = static_cast<std::uint8_t>(c >> 16);
+      out[1] = static_cast<std::uint8_t>(c >> 8);
+      out[2] = static_cast<std::uint8_t>(c);
+    }
+    return;
+  }
+  default:
+    for (std::int32_t x = 0; x < bitmap.width(); ++x, out += 3) {
       const PaletteColour c = bitmap.pixelColour(x, y);
-      out.push_back(static_cast<std::uint8_t>(c >> 16));
-      out.push_back(static_cast<std::uint8_t>(c >> 8));
-      out.push_back(static_cast<std::uint8_t>(c));
+      out[0] = static_cast<std::uint8_t>(c >> 16);
+      out[1] = static_cast<std::uint8_t>(c >> 8);
+      out[2] = static_cast<std::uint8_t>(c);
     }
   }
+}
+
+std::vector<std::uint8_t> toRgb888(const Bitmap& bitmap) {
+  const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width()) * 3;
+  std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(bitmap.height()));
+  for (std::int32_t y = 0; y < bitmap.height(); ++y)
+    toRgb888Row(bitmap, y, out.data() + rowBytes * static_cast<std::size_t>(y));
   return out;
 }
 

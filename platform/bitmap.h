@@ -44,6 +44,9 @@ public:
   // Pixels start undefined; callers that need black use fillZero().
   // Throws LantavueError for negative sizes or sizes past kMaxPixels.
   Bitmap(std::int32_t width, std::int32_t height, PixelFormat format);
+  // Every byte zero (black, or palette index 0), at no cost up front: a large bitmap's pages
+  // are only taken when first written. Readers use it where the file may leave pixels unset.
+  static Bitmap zeroed(std::int32_t width, std::int32_t height, PixelFormat format);
 
   Bitmap(const Bitmap& other);
   Bitmap& operator=(const Bitmap& other);
@@ -83,6 +86,9 @@ public:
   PaletteColour pixelColour(std::int32_t x, std::int32_t y) const;
 
 private:
+  enum class Fill { Undefined, Zero };
+  Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   PixelFormat format_ = PixelFormat::Bgr24;
@@ -93,5 +99,7 @@ private:
 
 // The picture's pixels as 8-bit R, G, B bytes, rows top to bottom, no padding.
 std::vector<std::uint8_t> toRgb888(const Bitmap& bitmap);
+// One row of it: width x 3 bytes to `out`, so a large picture can be walked row by row.
+void toRgb888Row(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 
 } // namespace lantavue

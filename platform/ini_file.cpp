@@ -3,11 +3,17 @@
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
+#include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +24,8 @@ namespace lantavue {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -43,30 +51,46 @@ char foldChar(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string fold(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    c = foldChar(c);
-  return folded;
-}
-
 bool equalFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldChar(a[i]) != foldChar(b[i]))
+    if (a[i] != b[i] && foldChar(a[i]) != foldChar(b[i]))
       return false;
   }
   return true;
 }
 
-// FNV-1a over the folded bytes, then mixed so the low bits that pick a slot depend on
-// every byte.
+// Eight bytes with their ASCII capitals made small: 0x20 added to each byte from 'A' to 'Z'.
+std::uint64_t foldWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromA = low + (0x80 - 'A') * kOnes; // high bit set from 'A' up
+  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
+  return word | (capitals >> 2);
+}
+
+// The folded name a word at a time, each word mixed in by a multiply, then the whole
+// mixed again so the low bits that pick a slot depend on every byte.
 std::uint32_t foldedHash(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (char c : name) {
-    hash ^= static_cast<std::uint8_t>(foldChar(c));
-    hash *= 1099511628211u;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = name.size() * kMultiplier;
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ foldWord(word)) * kMultiplier;
+    hash ^= hash >> 29;
+  };
+  std::size_t pos = 0;
+  for (; name.size() - pos >= 8; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + pos, 8);
+    mix(word);
+  }
+  if (pos < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + pos, name.size() - pos);
+    mix(word);
   }
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDu;
@@ -97,12 +121,23 @@ std::string_view keyBytes(std::string_view raw) {
   return trim(text.substr(0, text.find('=')));
 }
 
-std::string_view valueBytes(std::string_view raw) {
-  const std::string_view text = lineText(raw);
-  std::string_view value = trim(text.substr(text.find('=') + 1));
+std::string_view unquotedValue(std::string_view text) {
+  std::string_view value = trim(text);
   if (isQuoted(value))
     value = value.substr(1, value.size() - 2);
   return value;
+}
+
+std::string_view valueBytes(std::string_view raw) {
+  const std::string_view text = lineText(raw);
+  return unquotedValue(text.substr(text.find('=') + 1));
+}
+
+// A key line's name and value, found in one pass.
+std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) {
+  const std::string_view text = lineText(raw);
+  const std::size_t equals = text.find('=');
+  return {trim(text.substr(0, equals)), unquotedValue(text.substr(equals + 1))};
 }
 
 bool isLineBreak(char c) {
@@ -125,42 +160,117 @@ bool isValidKeyName(std::string_view name) {
          std::none_of(name.begin(), name.end(), [](char c) { return c == '=' || isLineBreak(c); });
 }
 
-// Missing, unreadable and non-regular files all read as empty.
-std::string readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Whether reading would take the text's first bytes for a byte-order mark.
+bool startsWithMark(std::string_view text) {
+  return text.starts_with(kBom) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark);
+}
+
+// The line feeds in the text, eight bytes at a time: a byte equal to '\n' is the one whose
+// difference from it leaves all seven low bits clear.
+std::size_t countLineFeeds(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  for (; text.size() - pos >= 8; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const std::uint64_t x = word ^ ('\n' * kOnes);
+    const std::uint64_t nonzero = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
+    // The bytes' low bits summed into the top byte by a multiply (a popcount instruction is
+    // not in the baseline instruction set).
+    count += 8 - static_cast<std::size_t>((nonzero * kOnes) >> 56);
+  }
+  return count + static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '\n'));
+}
+
+// A line the section before it holds as a key: not a comment, with a name before '='.
+bool isKeyLine(std::string_view raw) {
+  const std::string_view text = trim(lineText(raw));
+  return !text.starts_with(';') && !text.starts_with('[') &&
+         text.find('=') != std::string_view::npos && !keyBytes(text).empty();
+}
+
+// The start of the first header line (a '[' after nothing but blanks) from `from`, which
+// starts a line. Only the brackets are searched for; a line with one that is no header is
+// passed over whole, so no byte is looked at twice.
+std::size_t findHeader(std::string_view content, std::size_t from) {
+  while (from < content.size()) {
+    const auto* bracket =
+        static_cast<const char*>(std::memchr(content.data() + from, '[', content.size() - from));
+    if (!bracket)
+      return std::string_view::npos;
+    std::size_t start = static_cast<std::size_t>(bracket - content.data());
+    while (start > from && isBlank(content[start - 1]))
+      --start;
+    if (start == from || content[start - 1] == '\n')
+      return start;
+    const std::size_t newline =
+        content.find('\n', static_cast<std::size_t>(bracket - content.data()));
+    if (newline == std::string_view::npos)
+      return std::string_view::npos;
+    from = newline + 1;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t lineEnd(std::string_view content, std::size_t start) {
+  const std::size_t newline = content.find('\n', start);
+  return newline == std::string_view::npos ? content.size() : newline + 1;
+}
+
+// -1 when the file cannot be opened.
+int openForReading(const std::string& path) {
+  return RegularFile(path).release();
+}
+
+// The file's bytes, read once straight into memory of its size and a little more, a piece
+// at a time: `arrived` sees the bytes read so far after each piece, to look at the new ones
+// while they are still in the cache. The size they filled and the memory's are returned
+// through `size` and `capacity`. Missing, unreadable and non-regular files read as empty.
+PixelMemory readWholeFile(const std::string& path, std::size_t& size, std::size_t& capacity,
+                          const std::function<void(std::string_view)>& arrived) {
+  constexpr std::size_t kPiece = 1 << 20;
+  size = 0;
+  const int fd = openForReading(path);
   if (fd < 0)
-    return {};
-  std::string content;
+    return nullptr;
+  PixelMemory bytes;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got == 0)
-        break;
-      if (got < 0) {
-        content.clear();
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto fileSize = static_cast<std::size_t>(st.st_size);
+    capacity = fileSize + fileSize / 256 + 4096;
+    bytes = allocatePixelMemory(capacity); // huge pages halve the cost of a large read
+    char* const data = reinterpret_cast<char*>(bytes.get());
+    while (size < fileSize) {
+      const ssize_t got = ::read(fd, data + size, std::min(kPiece, fileSize - size));
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0) {
+        if (got < 0)
+          size = 0;
         break;
       }
-      content.append(buffer, static_cast<std::size_t>(got));
+      size += static_cast<std::size_t>(got);
+      arrived(std::string_view(data, size));
     }
   }
   ::close(fd);
-  return content;
+  return bytes;
 }
 
 } // namespace
 
-std::uint32_t IniFile::KeyIndex::find(std::string_view name, const Lines& lines) const {
-  return slots_.empty() ? kNoLine : slots_[slotOf(foldedHash(name), name, lines)].line;
+IniFile::KeyIndex::KeyIndex(NameOf nameOf) : nameOf_(nameOf) {}
+
+std::uint32_t IniFile::KeyIndex::find(std::string_view name, std::uint32_t hash,
+                                      const Lines& lines) const {
+  return slots_.empty() ? kNoLine : slots_[slotOf(hash, name, lines)].line;
 }
 
-bool IniFile::KeyIndex::insert(std::string_view name, std::uint32_t line, const Lines& lines) {
-  // At most three quarters full, so probes stay short and always reach a free slot.
-  if ((size_ + 1) * 4 > slots_.size() * 3)
-    grow();
-  const std::uint32_t hash = foldedHash(name);
+bool IniFile::KeyIndex::insert(std::string_view name, std::uint32_t hash, std::uint32_t line,
+                               const Lines& lines) {
+  reserve(size_ + 1);
   Slot& slot = slots_[slotOf(hash, name, lines)];
   if (slot.line != kNoLine)
     return false;
@@ -169,25 +279,48 @@ bool IniFile::KeyIndex::insert(std::string_view name, std::uint32_t line, const 
   return true;
 }
 
+void IniFile::KeyIndex::erase(std::string_view name, std::uint32_t hash, const Lines& lines) {
+  if (slots_.empty())
+    return;
+  if (Slot& slot = slots_[slotOf(hash, name, lines)]; slot.line != kNoLine)
+    slot.line = kErased;
+}
+
 // The slot holding the name, or the free slot where it would go.
 std::size_t IniFile::KeyIndex::slotOf(std::uint32_t hash, std::string_view name,
                                       const Lines& lines) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.line == kNoLine ||
-        (slot.hash == hash && equalFolded(keyBytes(lines[slot.line].bytes), name)))
+    if (slot.line == kNoLine || (slot.line != kErased && slot.hash == hash &&
+                                 equalFolded(nameOf_(lines[slot.line].bytes), name)))
       return i;
   }
 }
 
-void IniFile::KeyIndex::grow() {
-  const std::vector<Slot> old =
-      std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, slots_.size() * 2)));
+void IniFile::KeyIndex::prefetch(std::uint32_t hash) const {
+  if (!slots_.empty())
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+// At most three quarters full, so probes stay short and always reach a free slot.
+void IniFile::KeyIndex::reserve(std::size_t names) {
+  if (names * 4 <= slots_.size() * 3)
+    return;
+  std::size_t slots = std::max<std::size_t>(16, slots_.size());
+  while (names * 4 > slots * 3)
+    slots *= 2;
+  rehash(slots);
+}
+
+void IniFile::KeyIndex::rehash(std::size_t slots) {
+  const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
   const std::size_t mask = slots_.size() - 1;
+  size_ = 0;
   for (const Slot& slot : old) {
-    if (slot.line == kNoLine)
+    if (slot.line == kNoLine || slot.line == kErased)
       continue;
+    ++size_;
     std::size_t i = slot.hash & mask;
     while (slots_[i].line != kNoLine)
       i = (i + 1) & mask;
@@ -196,48 +329,132 @@ void IniFile::KeyIndex::grow() {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::string_view text = texts_.emplace_back(readWholeFile(path_));
-  bom_ = text.starts_with(kBom);
-  if (bom_)
-    text.remove_prefix(kBom.size());
-  if (!isValidUtf8(text)) {
-    // The mark claims UTF-8; text that is not keeps its own code page and loses the mark.
-    encoding_ = Encoding::Windows1252;
-    bom_ = false;
+  std::size_t size = 0;
+  std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
+  file_ = readWholeFile(path_, size, fileCapacity_, [&validUtf8](std::string_view bytes) {
+    validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
+  });
+  std::string_view text(reinterpret_cast<const char*>(file_.get()), size);
+  if (text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark)) {
+    const ByteOrder order =
+        text.starts_with(kUtf16LeMark) ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
+    text = texts_.emplace_back(utf16ToUtf8(text.substr(kUtf16LeMark.size()), order));
+    file_.reset();
+    encoding_ = Encoding::Utf16;
+  } else {
+    bom_ = text.starts_with(kBom);
+    if (bom_)
+      text.remove_prefix(kBom.size());
+    if (validUtf8 != size) {
+      // The mark claims UTF-8; text that is not keeps its own code page and loses the mark.
+      encoding_ = Encoding::Windows1252;
+      bom_ = false;
+    }
   }
   parse(text);
 }
 
+// Finds the headers only; the lines after each stay one Body until its section is used.
 void IniFile::parse(std::string_view content) {
-  bool inSection = false;
-  Section* counted = nullptr; // the first occurrence being read; null elsewhere
+  std::vector<std::uint32_t> headers;
   std::size_t pos = 0;
-  while (pos < content.size()) {
-    const std::size_t newline = content.find('\n', pos);
-    const std::size_t end = newline == std::string_view::npos ? content.size() : newline + 1;
-    const std::string_view bytes = content.substr(pos, end - pos);
-    pos = end;
+  for (;;) {
+    const std::size_t header = findHeader(content, pos);
+    const std::size_t end = header == std::string_view::npos ? content.size() : header;
+    if (end > pos)
+      link(last_, content.substr(pos, end - pos),
+           headers.empty() ? LineKind::Other : LineKind::Body);
+    if (header == std::string_view::npos)
+      break;
+    pos = lineEnd(content, header);
+    headers.push_back(link(last_, content.substr(header, pos - header), LineKind::Header));
+  }
+  headerIndex_.reserve(headers.size());
+  for (const std::uint32_t header : headers) {
+    const std::string_view name = headerName(lines_[header].bytes);
+    if (!headerIndex_.insert(name, foldedHash(name), header, lines_))
+      repeatedHeaders_.push_back(header);
+  }
+}
 
-    const std::string_view text = trim(lineText(bytes));
-    LineKind kind = LineKind::Other;
-    if (text.starts_with('['))
-      kind = LineKind::Header;
-    else if (inSection && !text.starts_with(';') && text.find('=') != std::string_view::npos &&
-             !keyBytes(text).empty())
-      kind = LineKind::Key;
-    const std::uint32_t line = insertAfter(last_, bytes, kind);
+std::string_view IniFile::keyName(std::string_view line) {
+  return keyBytes(line);
+}
 
-    if (kind == LineKind::Header) {
-      inSection = true;
-      auto [entry, first] = sections_.try_emplace(fold(decode(sectionName(text))));
-      entry->second.headers.push_back(line);
-      counted = first ? &entry->second : nullptr;
-      if (counted)
-        counted->last = line;
-    } else if (kind == LineKind::Key && counted) {
-      if (counted->index.insert(keyBytes(text), line, lines_))
-        counted->keys.push_back(line);
-      counted->last = line;
+std::string_view IniFile::headerName(std::string_view line) {
+  return sectionName(trim(lineText(line)));
+}
+
+// Indexes the headers anew from the lines, as after their bytes changed.
+void IniFile::indexHeaders() {
+  headerIndex_ = KeyIndex(&headerName);
+  repeatedHeaders_.clear();
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    const std::string_view name = headerName(lines_[line].bytes);
+    if (lines_[line].kind == LineKind::Header &&
+        !headerIndex_.insert(name, foldedHash(name), line, lines_))
+      repeatedHeaders_.push_back(line);
+  }
+}
+
+// Splits the bodies of every occurrence into lines and indexes the first one's keys.
+void IniFile::split(Section& section) const {
+  if (section.split)
+    return;
+  section.split = true;
+  std::vector<std::uint32_t> keyLines; // the counted occurrence's, duplicates included
+  for (const std::uint32_t header : section.headers) {
+    const bool counted = header == section.headers.front();
+    const std::uint32_t bodyLine = lines_[header].next;
+    if (bodyLine == kNoLine || lines_[bodyLine].kind != LineKind::Body)
+      continue;
+    const std::string_view body = lines_[bodyLine].bytes;
+    const auto lineCount = countLineFeeds(body);
+    lines_.reserve(lines_.size() + lineCount + 1);
+    if (counted)
+      keyLines.reserve(lineCount + 1);
+    std::uint32_t line = kNoLine;
+    for (std::size_t pos = 0; pos < body.size();) {
+      const std::size_t end = lineEnd(body, pos);
+      const std::string_view bytes = body.substr(pos, end - pos);
+      const LineKind kind = isKeyLine(bytes) ? LineKind::Key : LineKind::Other;
+      if (line == kNoLine) {
+        line = bodyLine;
+        lines_[line].bytes = bytes;
+        lines_[line].kind = kind;
+      } else {
+        line = link(line, bytes, kind);
+      }
+      if (counted && kind == LineKind::Key)
+        keyLines.push_back(line);
+      pos = end;
+    }
+  }
+  indexKeys(section, keyLines);
+  section.last = keyLines.empty() ? section.headers.front() : keyLines.back();
+}
+
+// Indexes the key lines in order, the first of each name counting. A run of names is hashed
+// and its slots asked for before any is inserted, so the cache misses of a long list overlap
+// rather than follow one another.
+void IniFile::indexKeys(Section& section, const std::vector<std::uint32_t>& keyLines) const {
+  constexpr std::size_t kRun = 16;
+  section.keys.clear();
+  section.index = KeyIndex(&keyName);
+  section.index.reserve(keyLines.size());
+  std::array<std::string_view, kRun> names;
+  std::array<std::uint32_t, kRun> hashes;
+  for (std::size_t start = 0; start < keyLines.size(); start += kRun) {
+    const std::size_t count = std::min(kRun, keyLines.size() - start);
+    for (std::size_t i = 0; i < count; ++i) {
+      names[i] = keyBytes(lines_[keyLines[start + i]].bytes);
+      hashes[i] = foldedHash(names[i]);
+      section.index.prefetch(hashes[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t line = keyLines[start + i];
+      if (section.index.insert(names[i], hashes[i], line, lines_))
+        section.keys.push_back(line);
     }
   }
 }
@@ -251,47 +468,36 @@ std::string IniFile::encode(std::string_view text) const {
   return encoding_ == Encoding::Windows1252 ? utf8ToWindows1252(text).value() : std::string(text);
 }
 
-std::string_view IniFile::store(std::string_view text) {
+// The parts joined, in a block of text that never moves.
+std::string_view IniFile::store(std::initializer_list<std::string_view> parts) {
   constexpr std::size_t kBlockSize = 64 * 1024;
-  if (texts_.back().capacity() - texts_.back().size() < text.size()) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts)
+    size += part.size();
+  if (texts_.empty() || texts_.back().capacity() - texts_.back().size() < size) {
     texts_.emplace_back();
-    texts_.back().reserve(std::max(kBlockSize, text.size()));
+    texts_.back().reserve(std::max(kBlockSize, size));
   }
   std::string& block = texts_.back();
-  block += text;
-  return std::string_view(block).substr(block.size() - text.size());
-}
-
-// The name is in the file's bytes already; the value is encoded here.
-std::string_view IniFile::storeKeyLine(std::string_view name, std::string_view value,
-                                       std::string_view terminator) {
-  std::string bytes;
-  bytes.reserve(name.size() + 1 + value.size() + terminator.size());
-  bytes += name;
-  bytes += '=';
-  bytes += encode(value);
-  bytes += terminator;
-  return store(bytes);
+  for (const std::string_view part : parts)
+    block += part;
+  return std::string_view(block).substr(block.size() - size);
 }
 
 void IniFile::convertToUtf8() {
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
-    lines_[line].bytes = store(windows1252ToUtf8(lines_[line].bytes));
+    lines_[line].bytes = store({windows1252ToUtf8(lines_[line].bytes)});
   encoding_ = Encoding::Utf8;
-  // Key names changed their bytes, so every index is built anew.
-  for (auto& [name, section] : sections_) {
-    section.index = KeyIndex();
-    for (const std::uint32_t line : section.keys)
-      section.index.insert(keyBytes(lines_[line].bytes), line, lines_);
+  // Names changed their bytes, so every index is made anew.
+  indexHeaders();
+  for (auto& [header, section] : sections_) {
+    const std::vector<std::uint32_t> keyLines = section.keys;
+    indexKeys(section, keyLines);
   }
 }
 
-// Links new bytes after a line, or first when `after` is kNoLine. A line that ended the
-// file without a terminator gets one, as it no longer ends the file.
-std::uint32_t IniFile::insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind) {
-  if (after != kNoLine && !lines_[after].bytes.ends_with('\n'))
-    lines_[after].bytes = store(std::string(lines_[after].bytes) +
-                                (lines_[after].bytes.ends_with('\r') ? "\n" : "\r\n"));
+// Links bytes after a line, or first when `after` is kNoLine.
+std::uint32_t IniFile::link(std::uint32_t after, std::string_view bytes, LineKind kind) const {
   const auto line = static_cast<std::uint32_t>(lines_.size());
   const std::uint32_t next = after == kNoLine ? first_ : lines_[after].next;
   lines_.push_back(Line{bytes, kind, after, next});
@@ -300,23 +506,59 @@ std::uint32_t IniFile::insertAfter(std::uint32_t after, std::string_view bytes, 
   return line;
 }
 
+// Links new bytes after a line. A line that ended the file without a terminator gets one,
+// as it no longer ends the file.
+std::uint32_t IniFile::insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind) {
+  if (after != kNoLine && !lines_[after].bytes.ends_with('\n'))
+    lines_[after].bytes =
+        store({lines_[after].bytes, lines_[after].bytes.ends_with('\r') ? "\n" : "\r\n"});
+  return link(after, bytes, kind);
+}
+
 void IniFile::unlink(std::uint32_t line) {
   const Line& gone = lines_[line];
   (gone.previous == kNoLine ? first_ : lines_[gone.previous].next) = gone.next;
   (gone.next == kNoLine ? last_ : lines_[gone.next].previous) = gone.previous;
 }
 
-const IniFile::Section* IniFile::findSection(std::string_view section) const {
-  const auto entry = sections_.find(fold(section));
-  return entry == sections_.end() ? nullptr : &entry->second;
+// The section as it stands, or null when the file has none of that name.
+IniFile::Section* IniFile::sectionEntry(std::string_view section) const {
+  if (lastSection_ && equalFolded(section, lastSectionName_))
+    return lastSection_;
+  std::optional<std::string> spelled;
+  if (encoding_ == Encoding::Windows1252 && !(spelled = utf8ToWindows1252(section)))
+    return nullptr;
+  const std::string_view name = spelled ? std::string_view(*spelled) : section;
+  const std::uint32_t first = headerIndex_.find(name, foldedHash(name), lines_);
+  if (first == kNoLine)
+    return nullptr;
+  auto [entry, added] = sections_.try_emplace(first);
+  if (added) {
+    entry->second.headers.push_back(first);
+    for (const std::uint32_t header : repeatedHeaders_) {
+      if (equalFolded(headerName(lines_[header].bytes), name))
+        entry->second.headers.push_back(header);
+    }
+  }
+  lastSectionName_ = section;
+  lastSection_ = &entry->second;
+  return lastSection_;
+}
+
+// The section, split and indexed; null when the file has none of that name.
+IniFile::Section* IniFile::findSection(std::string_view section) const {
+  Section* found = sectionEntry(section);
+  if (found)
+    split(*found);
+  return found;
 }
 
 // Names are matched in the file's own bytes; a name the code page cannot spell is absent.
 std::uint32_t IniFile::findKey(const Section& section, std::string_view key) const {
-  if (encoding_ == Encoding::Utf8)
-    return section.index.find(key, lines_);
+  if (encoding_ != Encoding::Windows1252)
+    return section.index.find(key, foldedHash(key), lines_);
   const auto bytes = utf8ToWindows1252(key);
-  return bytes ? section.index.find(*bytes, lines_) : kNoLine;
+  return bytes ? section.index.find(*bytes, foldedHash(*bytes), lines_) : kNoLine;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
@@ -344,43 +586,168 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
   std::vector<std::string> names;
-  if (const Section* found = findSection(section)) {
-    names.reserve(found->keys.size());
-    for (const std::uint32_t line : found->keys)
-      names.push_back(decode(keyBytes(lines_[line].bytes)));
-  }
+  visitKeys(section,
+            [&names](std::string_view name, std::string_view) { names.emplace_back(name); });
   return names;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+std::size_t IniFile::lineCount(std::string_view section) const {
+  const Section* found = sectionEntry(section);
+  if (!found)
+    return 0;
+  std::size_t count = 0;
+  for (std::uint32_t line = lines_[found->headers.front()].next;
+       line != kNoLine && lines_[line].kind != LineKind::Header; line = lines_[line].next) {
+    const std::string_view bytes = lines_[line].bytes;
+    count += lines_[line].kind == LineKind::Body ? countLineFeeds(bytes) + 1 : 1;
+  }
+  return count;
+}
+
+void IniFile::visitKeys(
+    std::string_view section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+  const Section* found = sectionEntry(section);
+  if (!found || (!found->split && visitUnsplit(*found, visit)))
+    return;
+  found = findSection(section);
+  for (const std::uint32_t line : found->keys) {
+    const auto [name, value] = keyAndValue(lines_[line].bytes);
+    if (encoding_ == Encoding::Windows1252)
+      visit(decode(name), decode(value));
+    else
+      visit(name, value);
+  }
+}
+
+// Visits the keys of a section not split yet straight from its text, so a list that is only
+// read never becomes lines. Names are told apart by a table of hashes and where each line
+// starts, filled a run of lines at a time with their slots asked for ahead, as indexKeys
+// does. False when the text is too long for the table's offsets.
+bool IniFile::visitUnsplit(
+    const Section& section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+  const std::uint32_t bodyLine = lines_[section.headers.front()].next;
+  if (bodyLine == kNoLine || lines_[bodyLine].kind != LineKind::Body)
+    return true;
+  const std::string_view body = lines_[bodyLine].bytes;
+  if (body.size() >= std::numeric_limits<std::uint32_t>::max())
+    return false;
+
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t start = std::numeric_limits<std::uint32_t>::max(); // of the line; max: free
+  };
+  const auto lineCount = countLineFeeds(body);
+  std::vector<Slot> slots(std::bit_ceil(std::max<std::size_t>(16, (lineCount + 1) * 4 / 3 + 1)));
+  const std::size_t mask = slots.size() - 1;
+  const auto nameAt = [&body](std::uint32_t start) {
+    return keyBytes(body.substr(start, lineEnd(body, start) - start));
+  };
+  // True the first time a name comes.
+  const auto firstTime = [&](std::string_view name, std::uint32_t hash, std::uint32_t start) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.start == std::numeric_limits<std::uint32_t>::max()) {
+        slot = Slot{hash, start};
+        return true;
+      }
+      if (slot.hash == hash && equalFolded(nameAt(slot.start), name))
+        return false;
+    }
+  };
+
+  constexpr std::size_t kRun = 16;
+  struct Key {
+    std::string_view name, value;
+    std::uint32_t hash, start;
+  };
+  std::array<Key, kRun> run;
+  for (std::size_t pos = 0; pos < body.size();) {
+    std::size_t count = 0;
+    for (; count < kRun && pos < body.size(); pos = lineEnd(body, pos)) {
+      const std::string_view bytes = body.substr(pos, lineEnd(body, pos) - pos);
+      if (!isKeyLine(bytes))
+        continue;
+      const auto [name, value] = keyAndValue(bytes);
+      const std::uint32_t hash = foldedHash(name);
+      __builtin_prefetch(&slots[hash & mask]);
+      run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Key& key = run[i];
+      if (!firstTime(key.name, key.hash, key.start))
+        continue;
+      if (encoding_ == Encoding::Windows1252)
+        visit(decode(key.name), decode(key.value));
+      else
+        visit(key.name, key.value);
+    }
+  }
+  return true;
+}
+
+// Checks what is to be written and finds where it goes, making the section when missing.
+// The name is spelled in `spelling` when the file's code page differs from UTF-8.
+IniFile::KeySpot IniFile::spotToWrite(std::string_view section, std::string_view key,
+                                      std::string_view value, std::string& spelling) {
   if (!isValidSectionName(section) || !isValidKeyName(key))
     throw std::invalid_argument("INI section or key name cannot be stored as it stands");
   if (holdsLineBreak(value))
     throw LantavueError("Unable to write to " + path_);
-  // Quotes keep blanks, and quotes of the value's own, that reading would strip.
-  const std::string stored = hasSurroundingBlanks(value) || isQuoted(value)
-                                 ? "\"" + std::string(value) + "\""
-                                 : std::string(value);
   if (encoding_ == Encoding::Windows1252 &&
-      !(utf8ToWindows1252(section) && utf8ToWindows1252(key) && utf8ToWindows1252(stored)))
+      !(utf8ToWindows1252(section) && utf8ToWindows1252(key) && utf8ToWindows1252(value)))
     convertToUtf8();
 
-  auto [entry, added] = sections_.try_emplace(fold(section));
-  Section& target = entry->second;
-  if (added) {
-    target.last = insertAfter(last_, store("[" + encode(section) + "]\r\n"), LineKind::Header);
-    target.headers.push_back(target.last);
+  Section* target = findSection(section);
+  if (!target) {
+    const std::uint32_t header =
+        insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header);
+    const std::string_view name = headerName(lines_[header].bytes);
+    headerIndex_.insert(name, foldedHash(name), header, lines_);
+    target = findSection(section);
   }
-  if (const std::uint32_t line = findKey(target, key); line != kNoLine) {
-    // The line keeps the key's spelling as found and its own terminator.
-    const std::string_view old = lines_[line].bytes;
-    lines_[line].bytes = storeKeyLine(keyBytes(old), stored, lineTerminator(old));
-    return;
-  }
-  const std::string_view bytes = storeKeyLine(encode(key), stored, "\r\n");
-  target.last = insertAfter(target.last, bytes, LineKind::Key);
-  target.keys.push_back(target.last);
-  target.index.insert(keyBytes(bytes), target.last, lines_);
+  const std::string_view name =
+      encoding_ == Encoding::Windows1252 ? std::string_view(spelling = encode(key)) : key;
+  const std::uint32_t hash = foldedHash(name);
+  return {target, name, hash, target->index.find(name, hash, lines_)};
+}
+
+// The quote that goes around the value: quotes keep blanks, and quotes of the value's own,
+// that reading would strip.
+std::string_view IniFile::valueQuote(std::string_view value) const {
+  return hasSurroundingBlanks(value) || isQuoted(value) ? "\"" : "";
+}
+
+void IniFile::addKey(const KeySpot& spot, std::string_view value) {
+  Section& section = *spot.section;
+  const std::string_view quote = valueQuote(value);
+  const std::string_view bytes = store({spot.name, "=", quote, encode(value), quote, "\r\n"});
+  section.last = insertAfter(section.last, bytes, LineKind::Key);
+  section.keys.push_back(section.last);
+  section.index.insert(keyBytes(bytes), spot.hash, section.last, lines_);
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+  std::string spelling;
+  const KeySpot spot = spotToWrite(section, key, value, spelling);
+  if (spot.line == kNoLine)
+    return addKey(spot, value);
+  // The line keeps the key's spelling as found and its own terminator.
+  const std::string_view old = lines_[spot.line].bytes;
+  const std::string_view quote = valueQuote(value);
+  lines_[spot.line].bytes =
+      store({keyBytes(old), "=", quote, encode(value), quote, lineTerminator(old)});
+}
+
+std::optional<std::string> IniFile::addString(std::string_view section, std::string_view key,
+                                              std::string_view value) {
+  std::string spelling;
+  const KeySpot spot = spotToWrite(section, key, value, spelling);
+  if (spot.line != kNoLine)
+    return decode(keyBytes(lines_[spot.line].bytes));
+  addKey(spot, value);
+  return std::nullopt;
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -392,39 +759,134 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::eraseSection(std::string_view section) {
-  const auto entry = sections_.find(fold(section));
-  if (entry == sections_.end())
+  const Section* found = sectionEntry(section);
+  if (!found)
     return;
-  for (const std::uint32_t header : entry->second.headers) {
+  for (const std::uint32_t header : found->headers) {
     std::uint32_t line = lines_[header].next;
     unlink(header);
+    if (line != kNoLine && lines_[line].kind == LineKind::Body) {
+      dropKeyLines(line);
+      continue;
+    }
     while (line != kNoLine && lines_[line].kind != LineKind::Header) {
       if (lines_[line].kind == LineKind::Key)
         unlink(line);
       line = lines_[line].next;
     }
   }
-  sections_.erase(entry);
+  const std::string_view name = headerName(lines_[found->headers.front()].bytes);
+  headerIndex_.erase(name, foldedHash(name), lines_);
+  std::erase_if(repeatedHeaders_, [&](std::uint32_t header) {
+    return std::find(found->headers.begin(), found->headers.end(), header) != found->headers.end();
+  });
+  sections_.erase(found->headers.front());
+  lastSection_ = nullptr;
+}
+
+// Leaves of a body not yet split only its lines that are no keys, each run of them one line,
+// with no index built for a section that is going.
+void IniFile::dropKeyLines(std::uint32_t body) {
+  const std::string_view bytes = lines_[body].bytes;
+  std::uint32_t after = lines_[body].previous;
+  unlink(body);
+  std::size_t run = std::string_view::npos; // where the current run of other lines starts
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t end = lineEnd(bytes, pos);
+    const bool key = isKeyLine(bytes.substr(pos, end - pos));
+    if (!key && run == std::string_view::npos)
+      run = pos;
+    if (key && run != std::string_view::npos) {
+      after = link(after, bytes.substr(run, pos - run), LineKind::Other);
+      run = std::string_view::npos;
+    }
+    pos = end;
+  }
+  if (run != std::string_view::npos)
+    link(after, bytes.substr(run), LineKind::Other);
+}
+
+// Moves the lines within the file's own memory when the text still fits there, so a large
+// file is not copied into fresh memory, which costs as much again to fault in. Lines of the
+// file keep their order: those that move towards the start go first, in order, as they only
+// land where no line still to be moved lies; those that move towards the end go next, last
+// first; the text written since goes last. The lines then point to where they went, so the
+// object reads on as before. False, and nothing changed, when the text does not fit.
+bool IniFile::saveInPlace() const {
+  if (encoding_ != Encoding::Utf8 || !file_ || first_ == kNoLine)
+    return false;
+  char* const base = reinterpret_cast<char*>(file_.get());
+  const auto inFile = [&](std::string_view bytes) {
+    return bytes.data() >= base && bytes.data() < base + fileCapacity_;
+  };
+  // A mark goes where the file's own stood; a file without one has no room for it.
+  const std::size_t start = bom_ ? kBom.size() : 0;
+  if (!bom_ && startsWithMark(lines_[first_].bytes))
+    return false;
+  std::vector<std::pair<std::uint32_t, std::size_t>> places; // line, where it goes
+  std::size_t end = start;
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    places.emplace_back(line, end);
+    end += lines_[line].bytes.size();
+  }
+  if (end > fileCapacity_)
+    return false;
+
+  const auto move = [&](const std::pair<std::uint32_t, std::size_t>& place) {
+    const std::string_view bytes = lines_[place.first].bytes;
+    std::memmove(base + place.second, bytes.data(), bytes.size());
+  };
+  for (const auto& place : places) {
+    const std::string_view bytes = lines_[place.first].bytes;
+    if (inFile(bytes) && base + place.second < bytes.data())
+      move(place);
+  }
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    const std::string_view bytes = lines_[place->first].bytes;
+    if (inFile(bytes) && base + place->second > bytes.data())
+      move(*place);
+  }
+  for (const auto& place : places) {
+    if (!inFile(lines_[place.first].bytes))
+      move(place);
+  }
+  for (const auto& [line, at] : places)
+    lines_[line].bytes = std::string_view(base + at, lines_[line].bytes.size());
+  writeFileAtomically(path_, std::string_view(base, end));
+  return true;
 }
 
 void IniFile::save() const {
-  std::size_t size = kBom.size();
+  if (saveInPlace())
+    return;
+  std::size_t size = 0;
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     size += lines_[line].bytes.size();
-  std::string bytes;
-  bytes.reserve(size);
-  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
-    bytes += lines_[line].bytes;
+  // The text as it stands, in the file's code page, after room for a mark.
+  const PixelMemory memory = allocatePixelMemory(kBom.size() + size);
+  char* out = reinterpret_cast<char*>(memory.get());
+  std::memcpy(out, kBom.data(), kBom.size());
+  out += kBom.size();
+  std::string_view text(out, size);
+  for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    std::memcpy(out, lines_[line].bytes.data(), lines_[line].bytes.size());
+    out += lines_[line].bytes.size();
+  }
+  if (encoding_ == Encoding::Utf16)
+    return writeFileAtomically(path_, std::string(kUtf16LeMark) + utf8ToUtf16Le(text));
   // Windows-1252 text whose bytes all happen to form UTF-8 (once the bytes that did not are
   // replaced or erased) would read back as other characters; it is saved as UTF-8 instead.
-  if (encoding_ == Encoding::Windows1252 && isValidUtf8(bytes) &&
-      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }))
-    bytes = windows1252ToUtf8(bytes);
-  // A line that begins with the mark's bytes, and starts the file once the lines before it
-  // are erased, would lose them to reading as the mark; a mark ahead of it keeps them.
-  if (bom_ || bytes.starts_with(kBom))
-    bytes.insert(0, kBom);
-  writeFileAtomically(path_, bytes);
+  std::string converted;
+  if (encoding_ == Encoding::Windows1252 && isValidUtf8(text) &&
+      std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+    converted = std::string(kBom) + windows1252ToUtf8(text);
+    text = std::string_view(converted).substr(kBom.size());
+  }
+  // A line that begins with the bytes of a mark, and starts the file once the lines before it
+  // are erased, would be read as the mark; a UTF-8 mark ahead of it keeps it a line.
+  if (bom_ || startsWithMark(text))
+    text = std::string_view(text.data() - kBom.size(), text.size() + kBom.size());
+  writeFileAtomically(path_, text);
 }
 
 } // namespace lantavue

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/pixel_memory.h"
+
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +23,12 @@ namespace lantavue {
 //
 // Text passed in and handed out is UTF-8. A file that is not valid UTF-8 is taken as
 // Windows-1252; new text goes into it in that code page while it can, and otherwise
-// the whole file is converted to UTF-8 so one file never mixes encodings.
+// the whole file is converted to UTF-8 so one file never mixes encodings. A file that
+// begins with a UTF-16 byte-order mark (either order) is read as UTF-16 and saved as
+// UTF-16LE with its mark, as Windows writes it.
 //
+// Opening finds only the section headers; a section's lines are split and its keys
+// indexed when it is first used, so a large file costs little more than reading it.
 // An IniFile serves one read, change and save: text it replaces or erases is only
 // released with the object.
 class IniFile {
@@ -45,6 +54,12 @@ public:
   bool readBool(std::string_view section, std::string_view key, bool fallback) const;
   // The section's key names in file order, each once.
   std::vector<std::string> keys(std::string_view section) const;
+  // The lines of the section's first occurrence: no fewer than its keys, to make room ahead.
+  std::size_t lineCount(std::string_view section) const;
+  // Calls visit(name, value) for the section's keys as keys() lists them, each with the
+  // value value() gives; the views last until the call returns.
+  void visitKeys(std::string_view section,
+                 const std::function<void(std::string_view, std::string_view)>& visit) const;
 
   // Section names may not be empty, have surrounding blanks or hold ']', CR or LF; key
   // names may not be empty, have surrounding blanks, begin with '[' or ';' or hold '=',
@@ -52,6 +67,10 @@ public:
   // blanks or quotes is written quoted so it reads back as given; a value holding CR or
   // LF cannot be stored and throws LantavueError("Unable to write to <path>").
   void writeString(std::string_view section, std::string_view key, std::string_view value);
+  // Writes the key only when the section does not hold it yet. When it does, nothing
+  // changes and the key's name as the file spells it comes back.
+  std::optional<std::string> addString(std::string_view section, std::string_view key,
+                                       std::string_view value);
   // Decimal, '-' when negative.
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   // "1" or "0".
@@ -64,8 +83,9 @@ public:
   void save() const;
 
 private:
-  enum class Encoding : std::uint8_t { Utf8, Windows1252 };
-  enum class LineKind : std::uint8_t { Other, Header, Key };
+  enum class Encoding : std::uint8_t { Utf8, Windows1252, Utf16 };
+  // Body: the lines after a header up to the next one, kept whole until the section is used.
+  enum class LineKind : std::uint8_t { Other, Header, Key, Body };
   static constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
 
   // One line's bytes as in the file, its terminator included, linked in file order.
@@ -78,56 +98,105 @@ private:
   };
   using Lines = std::vector<Line>;
 
-  // The key lines of one section by name, ignoring ASCII case, looked up as the file's
-  // own bytes. Open addressing over 32-bit hashes keeps a long list to a few bytes per
-  // key with no allocation per key, and growing never hashes a name again.
+  // Lines by the name they hold (a key's, or a header's section name), ignoring ASCII case,
+  // looked up as the file's own bytes. Open addressing over 32-bit hashes keeps a long list
+  // to a few bytes per name with no allocation per name, and growing never hashes a name
+  // again.
   class KeyIndex {
   public:
-    std::uint32_t find(std::string_view name, const Lines& lines) const; // kNoLine if absent
+    using NameOf = std::string_view (*)(std::string_view line);
+    explicit KeyIndex(NameOf nameOf);
+
+    // kNoLine if absent.
+    std::uint32_t find(std::string_view name, std::uint32_t hash, const Lines& lines) const;
     // False, and nothing added, when the name is there already.
-    bool insert(std::string_view name, std::uint32_t line, const Lines& lines);
+    bool insert(std::string_view name, std::uint32_t hash, std::uint32_t line, const Lines& lines);
+    void erase(std::string_view name, std::uint32_t hash, const Lines& lines);
+    // Room for this many names in all without growing.
+    void reserve(std::size_t names);
+    // Asks for the memory where the name of that hash goes, ahead of find or insert.
+    void prefetch(std::uint32_t hash) const;
 
   private:
+    static constexpr std::uint32_t kErased = kNoLine - 1; // a slot probes go past
     struct Slot {
       std::uint32_t hash = 0;
       std::uint32_t line = kNoLine;
     };
     std::size_t slotOf(std::uint32_t hash, std::string_view name, const Lines& lines) const;
-    void grow();
+    void rehash(std::size_t slots);
 
+    NameOf nameOf_;
     std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+    std::size_t size_ = 0; // erased slots included, as they lengthen probes as much
   };
 
   struct Section {
     std::vector<std::uint32_t> headers; // every occurrence; the first is the one that counts
+    bool split = false;                 // the fields below are only set once split
     std::uint32_t last = kNoLine;       // a new key goes after it: the last key line or header
     std::vector<std::uint32_t> keys;    // the first occurrence's counted key lines, in order
-    KeyIndex index;
+    KeyIndex index{&keyName};
   };
 
   void parse(std::string_view content);
+  void split(Section& section) const;
+  bool visitUnsplit(const Section& section,
+                    const std::function<void(std::string_view, std::string_view)>& visit) const;
+  void indexKeys(Section& section, const std::vector<std::uint32_t>& keyLines) const;
   std::string decode(std::string_view bytes) const;
   std::string encode(std::string_view text) const;
-  std::string_view store(std::string_view text);
-  std::string_view storeKeyLine(std::string_view name, std::string_view value,
-                                std::string_view terminator);
+  std::string_view store(std::initializer_list<std::string_view> parts);
   void convertToUtf8();
+  std::uint32_t link(std::uint32_t after, std::string_view bytes, LineKind kind) const;
   std::uint32_t insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind);
   void unlink(std::uint32_t line);
-  const Section* findSection(std::string_view section) const;
+  // Where a written key goes: its section, its name as the file spells it, and the line
+  // holding it now (kNoLine when none).
+  struct KeySpot {
+    Section* section;
+    std::string_view name;
+    std::uint32_t hash;
+    std::uint32_t line;
+  };
+
+  static std::string_view keyName(std::string_view line);
+  static std::string_view headerName(std::string_view line);
+  Section* sectionEntry(std::string_view section) const;
+  void indexHeaders();
+  Section* findSection(std::string_view section) const;
   std::uint32_t findKey(const Section& section, std::string_view key) const;
+  KeySpot spotToWrite(std::string_view section, std::string_view key, std::string_view value,
+                      std::string& spelling);
+  std::string_view valueQuote(std::string_view value) const;
+  void addKey(const KeySpot& spot, std::string_view value);
+  void dropKeyLines(std::uint32_t body);
 
   std::string path_;
   bool bom_ = false;
   Encoding encoding_ = Encoding::Utf8;
-  // The file as read, then blocks of the text written since. A deque never moves its
-  // strings and a block is only appended to within its capacity, so bytes never move.
+  bool saveInPlace() const;
+
+  // The bytes as read, in the core's large-buffer memory, with room to grow a little so a
+  // save can rearrange the lines there.
+  PixelMemory file_;
+  std::size_t fileCapacity_ = 0;
+  // Blocks of text decoded or written since. A deque never moves its strings and a block
+  // is only appended to within its capacity, so bytes never move.
   std::deque<std::string> texts_;
-  Lines lines_; // erased lines stay, unlinked
-  std::uint32_t first_ = kNoLine;
-  std::uint32_t last_ = kNoLine;
-  std::unordered_map<std::string, Section> sections_; // folded UTF-8 name -> section
+  // Splitting a section on first use changes how the lines are held, not what the file
+  // says, so reading may do it.
+  mutable Lines lines_; // erased lines stay, unlinked
+  mutable std::uint32_t first_ = kNoLine;
+  mutable std::uint32_t last_ = kNoLine;
+  // The first header of each section name, and the headers whose name came before, in file
+  // order. A section's other state is made when it is first used.
+  KeyIndex headerIndex_{&headerName};
+  std::vector<std::uint32_t> repeatedHeaders_;
+  mutable std::unordered_map<std::uint32_t, Section> sections_; // by first header line
+  // The section used last, as lists of keys are written or read one key at a time.
+  mutable std::string lastSectionName_;
+  mutable Section* lastSection_ = nullptr;
 };
 
 } // namespace lantavue

@@ -7,14 +7,15 @@ namespace lantavue {
 namespace {
 
 // Strips a hex prefix; false when the text has none.
-bool stripHexPrefix(std::string_view& text) {
-  for (std::string_view prefix : {"$", "0x", "0X", "x", "X"}) {
-    if (text.starts_with(prefix)) {
-      text.remove_prefix(prefix.size());
-      return true;
-    }
-  }
-  return false;
+bool stripHexPrefix(std::string_view& text, HexPrefixes prefixes) {
+  const auto strip = [&text](std::string_view prefix) {
+    if (!text.starts_with(prefix))
+      return false;
+    text.remove_prefix(prefix.size());
+    return true;
+  };
+  return strip("$") || strip("0x") || strip("0X") ||
+         (prefixes == HexPrefixes::DollarOr0xOrX && (strip("x") || strip("X")));
 }
 
 std::optional<std::uint32_t> parseHex(std::string_view digits) {
@@ -48,14 +49,14 @@ std::optional<std::int64_t> parseDecimal(std::string_view digits) {
 
 } // namespace
 
-std::optional<std::int32_t> parseIniInteger(std::string_view text) {
+std::optional<std::int32_t> parseIniInteger(std::string_view text, HexPrefixes prefixes) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
   // "0" alone is decimal zero; only "0x"/"0X" starts a hex number.
-  if (stripHexPrefix(text)) {
+  if (stripHexPrefix(text, prefixes)) {
     const auto bits = parseHex(text);
     if (!bits)
       return std::nullopt;
@@ -81,8 +82,8 @@ int hexDigitValue(char c) {
   return -1;
 }
 
-std::int32_t readIniInteger(std::string_view text, std::int32_t fallback) {
-  return parseIniInteger(text).value_or(fallback);
+std::int32_t readIniInteger(std::string_view text, std::int32_t fallback, HexPrefixes prefixes) {
+  return parseIniInteger(text, prefixes).value_or(fallback);
 }
 
 } // namespace lantavue

@@ -1,7 +1,9 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace lantavue {
 
@@ -20,15 +22,27 @@ void appendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
+bool isSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
 // Decodes one character at `pos` and moves past it; nullopt on a malformed sequence.
-std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& pos) {
+// Surrogates are malformed unless `allowSurrogates`, which reads back what appendUtf8
+// made of a lone one.
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& pos,
+                                      bool allowSurrogates = false) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   const std::uint8_t lead = byte(pos);
   if (lead < 0x80) {
@@ -60,7 +74,7 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& pos) {
       return std::nullopt;
     c = (c << 6) | (byte(pos + i) & 0x3F);
   }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+  if (c < minimum || c > 0x10FFFF || (isSurrogate(c) && !allowSurrogates))
     return std::nullopt;
   pos += length;
   return c;
@@ -79,15 +93,35 @@ std::optional<char> windows1252Byte(char32_t c) {
 } // namespace
 
 bool isValidUtf8(std::string_view text) {
+  return validUtf8Prefix(text) == text.size();
+}
+
+std::size_t validUtf8Prefix(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a file is ASCII; only the rest needs decoding.
-    if (static_cast<std::uint8_t>(text[pos]) < 0x80)
+    // Most of a file is ASCII, passed over a word at a time up to the first byte that is not.
+    std::uint64_t word;
+    if (text.size() - pos >= sizeof word) {
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      const std::uint64_t high = word & 0x8080808080808080u;
+      if (high == 0) {
+        pos += sizeof word;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little)
+        pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    }
+    const auto lead = static_cast<std::uint8_t>(text[pos]);
+    if (lead < 0x80) {
       ++pos;
-    else if (!nextCodePoint(text, pos))
-      return false;
+    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() &&
+               (static_cast<std::uint8_t>(text[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2; // the two-byte characters of European text, decoded without a call
+    } else if (!nextCodePoint(text, pos)) {
+      return pos;
+    }
   }
-  return true;
+  return pos;
 }
 
 std::string windows1252ToUtf8(std::string_view text) {
@@ -114,6 +148,59 @@ std::optional<std::string> utf8ToWindows1252(std::string_view text) {
     out += *b;
   }
   return out;
+}
+
+std::string utf16ToUtf8(std::string_view bytes, ByteOrder order) {
+  const auto unitAt = [&](std::size_t i) -> char32_t {
+    const auto first = static_cast<std::uint8_t>(bytes[i]);
+    const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
+    return order == ByteOrder::LittleEndian ? first | second << 8 : first << 8 | second;
+  };
+  std::string out;
+  out.reserve(bytes.size() / 2 + bytes.size() / 8);
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t c = unitAt(2 * i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+      const char32_t low = unitAt(2 * i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    appendUtf8(out, c);
+  }
+  if (bytes.size() % 2 != 0)
+    appendUtf8(out, 0xFFFD);
+  return out;
+}
+
+std::string utf8ToUtf16Le(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  const auto appendUnit = [&out](char32_t unit) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto c = nextCodePoint(text, pos, true);
+    if (!c) {
+      appendUnit(0xFFFD);
+      ++pos;
+    } else if (*c >= 0x10000) {
+      appendUnit(0xD800 + ((*c - 0x10000) >> 10));
+      appendUnit(0xDC00 + ((*c - 0x10000) & 0x3FF));
+    } else {
+      appendUnit(*c);
+    }
+  }
+  return out;
+
+}
+
+std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& pos) {
+  return nextCodePoint(text, pos);
 }
 
 } // namespace lantavue

@@ -4,6 +4,7 @@
 #include "platform/int_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace lantavue {
@@ -29,12 +30,24 @@ bool needsQuoting(std::string_view name) {
          std::any_of(name.begin(), name.end(), unfit);
 }
 
-// '%' is escaped too, so decoding gives back exactly the name.
-std::string quoteName(std::string_view name) {
+// What the quoted form escapes beyond '%' (so decoding gives back exactly the name), '=',
+// '"', CR and LF. A name whose key would match an earlier one's but for case escapes its
+// capitals; should that still match (a quoted key keeps capitals), every letter.
+enum class Escapes { Specials, Capitals, Letters };
+
+bool escaped(char c, Escapes escapes) {
+  if (c == '%' || c == '=' || c == '"' || c == '\r' || c == '\n')
+    return true;
+  const bool capital = c >= 'A' && c <= 'Z';
+  const bool small = c >= 'a' && c <= 'z';
+  return (escapes != Escapes::Specials && capital) || (escapes == Escapes::Letters && small);
+}
+
+std::string quoteName(std::string_view name, Escapes escapes) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
   std::string key = "\"";
   for (char c : name) {
-    if (c == '%' || c == '=' || c == '"' || c == '\r' || c == '\n') {
+    if (escaped(c, escapes)) {
       key += '%';
       key += kHexDigits[static_cast<unsigned char>(c) >> 4];
       key += kHexDigits[static_cast<unsigned char>(c) & 0xF];
@@ -62,13 +75,27 @@ std::string unquoteName(std::string_view key) {
   return name;
 }
 
-std::string keyForName(std::string_view name) {
-  return needsQuoting(name) ? quoteName(name) : std::string(name);
+std::string nameForKey(std::string_view key) {
+  const bool quoted = key.size() >= 2 && key.front() == '"' && key.back() == '"';
+  return quoted ? unquoteName(key) : std::string(key);
 }
 
-std::string nameForKey(std::string key) {
-  const bool quoted = key.size() >= 2 && key.front() == '"' && key.back() == '"';
-  return quoted ? unquoteName(key) : key;
+// Each entry gets a key of its own: the name itself where it can stand as one, else a
+// quoted form that no earlier key matches without regard to case (Linux names may differ
+// only in case). Only an entry named exactly as an earlier one shares that one's key.
+void writeEntry(IniFile& ini, const PlaylistEntry& entry) {
+  const std::string_view value = entry.Checked ? "1" : "0";
+  for (const Escapes escapes : {Escapes::Specials, Escapes::Capitals, Escapes::Letters}) {
+    std::string quoted;
+    std::string_view key = entry.Name;
+    if (escapes != Escapes::Specials || needsQuoting(entry.Name))
+      key = quoted = quoteName(entry.Name, escapes);
+    const std::optional<std::string> existing = ini.addString(kListSection, key, value);
+    if (!existing)
+      return;
+    if (nameForKey(*existing) == entry.Name)
+      return ini.writeString(kListSection, *existing, value);
+  }
 }
 
 } // namespace
@@ -77,13 +104,13 @@ PlaylistContents ReadPlaylist(const std::string& path) {
   const IniFile ini(path);
   PlaylistContents contents;
   contents.Folder = ini.readString(kFolderSection, kFolderKey, "");
-  contents.Position = ini.readInteger(kCountSection, kCountKey, 0);
-  std::vector<std::string> keys = ini.keys(kListSection);
-  contents.Entries.reserve(keys.size());
-  for (std::string& key : keys) {
-    const bool checked = ini.readInteger(kListSection, key, 0) != 0;
-    contents.Entries.push_back({nameForKey(std::move(key)), checked});
-  }
+  contents.Position =
+      readIniInteger(ini.readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
+  contents.Entries.reserve(ini.lineCount(kListSection));
+  ini.visitKeys(kListSection, [&contents](std::string_view key, std::string_view value) {
+    const bool checked = readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
+    contents.Entries.push_back({nameForKey(key), checked});
+  });
   return contents;
 }
 
@@ -94,7 +121,7 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   // Erasing first puts the list, in its new order, at the end of the file.
   ini.eraseSection(kListSection);
   for (const PlaylistEntry& entry : contents.Entries)
-    ini.writeBool(kListSection, keyForName(entry.Name), entry.Checked);
+    writeEntry(ini, entry);
   ini.save();
 }
 

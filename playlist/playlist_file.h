@@ -22,7 +22,8 @@ struct PlaylistContents {
 PlaylistContents ReadPlaylist(const std::string& path);
 
 // Rewrites the folder, the position and the whole list, keeping anything else the file
-// holds. Entries whose names differ only in case share one key. Throws
+// holds. Every entry keeps its own key, also names that differ only in case; only names
+// that are exactly equal share one. Throws
 // LantavueError("Unable to write to <path>"), leaving the old file whole.
 void WritePlaylist(const std::string& path, const PlaylistContents& contents);
 

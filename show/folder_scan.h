@@ -6,9 +6,11 @@
 namespace lantavue {
 
 // The picture files of a folder as the list shows them: every ".jpg" first, then
-// ".bmp", ".gif" and ".png" (extensions without regard to case), each group in the
-// order the directory listing yields. Only plain files count; hidden names (a
-// leading ".") and folders are skipped. A folder that cannot be read gives nothing.
+// ".bmp", ".gif" and ".png" (extensions without regard to case), each group sorted as
+// a folder's name index lists it: by name ignoring letter case (compared upper-cased,
+// character by character), names equal that way in the order of their bytes. Only plain files
+// count; hidden names (a leading ".") and folders are skipped. A folder that cannot be read gives
+// nothing.
 std::vector<std::string> listPictureFiles(const std::string& folder);
 
 // True when the path names an existing folder.

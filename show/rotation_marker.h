@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace lantavue {
@@ -27,5 +28,14 @@ struct MarkedName {
 
 // Only the first character is examined: an entry carries one marker at most.
 MarkedName splitMarker(std::string_view entry);
+
+// The entry after its picture is turned once more by a quarter turn, clockwise or not: the marker
+// moves round none, "~", "+", "%" and back, put in front, changed or removed as the turns add up.
+std::string markerAfterClockwiseTurn(std::string_view entry);
+std::string markerAfterAnticlockwiseTurn(std::string_view entry);
+
+// Undo Rotation's strip: a leading "~", then a leading "+", then a leading "%" are removed in that
+// order, so one marker goes, and "~+x.jpg" becomes "x.jpg".
+std::string withoutRotation(std::string_view entry);
 
 } // namespace lantavue

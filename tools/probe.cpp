@@ -2,30 +2,52 @@
 // prints one line per file, for conformance runs and bug reports:
 //   path TAB ok TAB width TAB height TAB bitsPerPixel TAB sha256 of the RGB pixels
 //   path TAB bad TAB TAB TAB TAB message
+// Paths and messages are escaped (tools/probe_output.h), so every file takes one line.
 
 #include "platform/bitmap.h"
 #include "platform/codecs/picture_file.h"
 #include "platform/error.h"
+#include "tools/probe_output.h"
 
-#include <QByteArrayView>
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
+struct FreeDigest {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// Hashed a row at a time: a picture of 2^28 pixels never needs its 768 MB of RGB bytes at once.
 std::string rgbHash(const lantavue::Bitmap& bitmap) {
-  const std::vector<std::uint8_t> rgb = lantavue::toRgb888(bitmap);
-  return QCryptographicHash::hash(QByteArrayView(rgb.data(), static_cast<qsizetype>(rgb.size())),
-                                  QCryptographicHash::Sha256)
-      .toHex()
-      .toStdString();
+  const std::unique_ptr<EVP_MD_CTX, FreeDigest> context(EVP_MD_CTX_new());
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    throw std::bad_alloc();
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(bitmap.width()) * 3);
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    lantavue::toRgb888Row(bitmap, y, row.data());
+    EVP_DigestUpdate(context.get(), row.data(), row.size());
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(context.get(), digest, &length);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kHex[digest[i] >> 4];
+    text += kHex[digest[i] & 0x0F];
+  }
+  return text;
 }
 
 void printBad(const std::string& path, const char* message) {
-  std::cout << path << "\tbad\t\t\t\t" << message << '\n';
+  std::cout << lantavue::escapeProbeField(path) << "\tbad\t\t\t\t"
+            << lantavue::escapeProbeField(message) << '\n';
 }
 
 } // namespace
@@ -40,8 +62,9 @@ int main(int argc, char** argv) {
     try {
       const lantavue::Bitmap bitmap =
           lantavue::readPictureFile(path, lantavue::pictureKindOf(path));
-      std::cout << path << "\tok\t" << bitmap.width() << '\t' << bitmap.height() << '\t'
-                << bitmap.bitsPerPixel() << '\t' << rgbHash(bitmap) << '\n';
+      std::cout << lantavue::escapeProbeField(path) << "\tok\t" << bitmap.width() << '\t'
+                << bitmap.height() << '\t' << bitmap.bitsPerPixel() << '\t' << rgbHash(bitmap)
+                << '\n';
     } catch (const lantavue::LantavueError& e) {
       printBad(path, e.what());
     } catch (const std::bad_alloc&) {

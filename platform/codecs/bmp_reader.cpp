@@ -44,14 +44,37 @@ struct Header {
   throw LantavueError(message);
 }
 
-std::uint32_t readU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  if (offset > bytes.size() || bytes.size() - offset < 2)
+// The bytes ahead of the pixels (headers, masks, palette), read from the source only as far
+// as they are looked at, so that the source then stands at or before the pixels.
+class Head {
+public:
+  explicit Head(ByteSource& source) : source_(source) {}
+
+  // Reads up to the first `length` bytes, fewer when the file is shorter.
+  void need(std::size_t length) {
+    const std::size_t have = bytes_.size();
+    if (have >= length)
+      return;
+    bytes_.resize(length);
+    bytes_.resize(have + source_.read(bytes_.data() + have, length - have));
+  }
+  std::size_t size() const { return bytes_.size(); }
+  const std::uint8_t* at(std::size_t offset) const { return bytes_.data() + offset; }
+
+private:
+  ByteSource& source_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+std::uint32_t readU16(Head& head, std::size_t offset) {
+  head.need(offset + 2);
+  if (head.size() < offset + 2)
     fail("BMP file is truncated");
-  return std::uint32_t{bytes[offset]} | (std::uint32_t{bytes[offset + 1]} << 8);
+  return std::uint32_t{*head.at(offset)} | (std::uint32_t{*head.at(offset + 1)} << 8);
 }
 
-std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return readU16(bytes, offset) | (readU16(bytes, offset + 2) << 16);
+std::uint32_t readU32(Head& head, std::size_t offset) {
+  return readU16(head, offset) | (readU16(head, offset + 2) << 16);
 }
 
 bool isKnownHeaderSize(std::uint32_t size) {
@@ -103,12 +126,14 @@ void checkMasks(const Masks& masks, int bpp) {
     fail("BMP colour masks are invalid");
 }
 
-Header readHeader(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+Header readHeader(Head& bytes) {
+  bytes.need(2);
+  if (bytes.size() < 2 || *bytes.at(0) != 'B' || *bytes.at(1) != 'M')
     fail("Not a BMP file");
   const std::uint32_t headerSize = readU32(bytes, kFileHeaderSize);
   if (!isKnownHeaderSize(headerSize))
     fail("Unsupported BMP header");
+  bytes.need(kFileHeaderSize + headerSize);
   if (bytes.size() - kFileHeaderSize < headerSize)
     fail("BMP file is truncated");
 
@@ -154,24 +179,24 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
 
 // The pixels start at bfOffBits when it points past the header and into the
 // file; writers that leave it zero or wrong put them right after the palette.
-std::size_t pixelOffset(std::span<const std::uint8_t> bytes, const Header& h) {
-  const std::size_t claimed = readU32(bytes, 10);
-  if (claimed >= h.paletteOffset && claimed < bytes.size())
+std::uint64_t pixelOffset(Head& bytes, const Header& h, std::uint64_t fileSize) {
+  const std::uint64_t claimed = readU32(bytes, 10);
+  if (claimed >= h.paletteOffset && claimed < fileSize)
     return claimed;
   return h.paletteOffset + h.paletteEntries * h.paletteEntrySize;
 }
 
 // A palette that would run into the pixels is cut where they begin; it is then
 // padded with black to 2^bpp entries so every index resolves.
-std::vector<PaletteColour> readPalette(std::span<const std::uint8_t> bytes, const Header& h,
-                                       std::size_t pixels) {
-  const std::size_t count =
-      std::min(h.paletteEntries, (pixels - h.paletteOffset) / h.paletteEntrySize);
+std::vector<PaletteColour> readPalette(Head& bytes, const Header& h, std::uint64_t pixels) {
+  const auto count = static_cast<std::size_t>(
+      std::min<std::uint64_t>(h.paletteEntries, (pixels - h.paletteOffset) / h.paletteEntrySize));
+  bytes.need(h.paletteOffset + count * h.paletteEntrySize);
   if (h.paletteOffset + count * h.paletteEntrySize > bytes.size())
     fail("BMP palette is truncated");
   std::vector<PaletteColour> palette(std::size_t{1} << h.bpp, 0);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = bytes.data() + h.paletteOffset + i * h.paletteEntrySize;
+    const std::uint8_t* entry = bytes.at(h.paletteOffset + i * h.paletteEntrySize);
     palette[i] = paletteColour(entry[2], entry[1], entry[0]);
   }
   return palette;
@@ -237,27 +262,30 @@ void convertRow(const std::uint8_t* src, std::int32_t width, const Header& h, st
   }
 }
 
-Bitmap decodeRows(std::span<const std::uint8_t> data, const Header& h) {
+// The rows in file order, each read straight into its place in the bitmap when the bitmap
+// keeps the file's format.
+Bitmap decodeRows(ByteSource& data, std::uint64_t dataSize, const Header& h) {
   const auto width = static_cast<std::int32_t>(h.width);
   const auto height = static_cast<std::int32_t>(h.height);
   const std::uint64_t rowBits = std::uint64_t{static_cast<std::uint32_t>(width)} * h.bpp;
   const std::uint64_t srcStride = (rowBits + 31) / 32 * 4;
+  const std::uint64_t rowBytes = (rowBits + 7) / 8;
   // Writers often leave out the last row's padding, so only its pixels must be there.
-  const std::uint64_t needed =
-      srcStride * static_cast<std::uint64_t>(height - 1) + (rowBits + 7) / 8;
-  if (data.size() < needed)
+  const std::uint64_t needed = srcStride * static_cast<std::uint64_t>(height - 1) + rowBytes;
+  if (dataSize < needed)
     fail("BMP pixel data is truncated");
 
   const std::optional<PixelFormat> direct = directFormat(h);
   Bitmap bitmap(width, height, direct.value_or(PixelFormat::Bgr24));
   const std::size_t used = (static_cast<std::size_t>(width) * bitmap.bitsPerPixel() + 7) / 8;
-  for (std::int32_t y = 0; y < height; ++y) {
-    const std::int32_t fileRow = h.topDown ? y : height - 1 - y;
-    const std::uint8_t* src = data.data() + srcStride * static_cast<std::uint64_t>(fileRow);
-    std::uint8_t* dst = bitmap.row(y);
-    if (direct)
-      std::memcpy(dst, src, used);
-    else
+  std::vector<std::uint8_t> fileRow(direct ? 0 : static_cast<std::size_t>(rowBytes));
+  for (std::int32_t k = 0; k < height; ++k) {
+    std::uint8_t* dst = bitmap.row(h.topDown ? k : height - 1 - k);
+    std::uint8_t* src = direct ? dst : fileRow.data();
+    if (data.read(src, static_cast<std::size_t>(rowBytes)) < rowBytes ||
+        (k + 1 < height && data.skip(srcStride - rowBytes) < srcStride - rowBytes))
+      fail("BMP pixel data is truncated"); // cut short while it was read
+    if (!direct)
       convertRow(src, width, h, dst);
     std::memset(dst + used, 0, bitmap.stride() - used);
   }
@@ -266,21 +294,24 @@ Bitmap decodeRows(std::span<const std::uint8_t> data, const Header& h) {
 
 // RLE8 and RLE4: runs of one index, absolute runs, end of line, end of picture
 // and delta moves, bottom-up. Pixels the stream never sets stay index 0.
-Bitmap decodeRle(std::span<const std::uint8_t> data, const Header& h) {
+// The stream is read up to its end-of-picture code and no further; rows it never reaches cost
+// nothing, as the bitmap's zero pages stay untouched.
+Bitmap decodeRle(ByteSource& data, const Header& h) {
   const auto width = static_cast<std::int32_t>(h.width);
   const auto height = static_cast<std::int32_t>(h.height);
   const bool nibbles = h.compression == kRle4;
-  Bitmap bitmap(width, height, nibbles ? PixelFormat::Indexed4 : PixelFormat::Indexed8);
-  bitmap.fillZero();
+  Bitmap bitmap =
+      Bitmap::zeroed(width, height, nibbles ? PixelFormat::Indexed4 : PixelFormat::Indexed8);
 
-  std::size_t pos = 0;
   std::int64_t x = 0;
   std::int64_t y = 0; // counted from the bottom row
   const auto next = [&]() -> unsigned {
-    if (pos >= data.size())
+    const std::span<const std::uint8_t> byte = data.next(1);
+    if (byte.empty())
       fail("BMP compressed data is truncated");
-    return data[pos++];
+    return byte[0];
   };
+  std::uint8_t run[255];
   // In RLE4 the i-th pixel of a run takes the high nibble, then the low one, in turn.
   const auto indexIn = [nibbles](unsigned byte, unsigned i) {
     return nibbles ? (i % 2 == 0 ? byte >> 4 : byte & 0x0Fu) : byte;
@@ -317,11 +348,10 @@ Bitmap decodeRle(std::span<const std::uint8_t> data, const Header& h) {
       y += next();
     } else { // absolute run, padded to an even number of bytes
       const std::size_t runBytes = nibbles ? (value + 1) / 2 : value;
-      if (data.size() - pos < runBytes)
+      if (data.read(run, runBytes) < runBytes)
         fail("BMP compressed data is truncated");
-      const std::uint8_t* run = data.data() + pos;
       put(value, [&](unsigned i) { return indexIn(run[nibbles ? i / 2 : i], i); });
-      pos += runBytes + runBytes % 2;
+      data.skip(runBytes % 2);
     }
     if (x > width || y > height)
       fail("BMP compressed data is damaged");
@@ -330,21 +360,29 @@ Bitmap decodeRle(std::span<const std::uint8_t> data, const Header& h) {
 
 } // namespace
 
-Bitmap decodeBmp(std::span<const std::uint8_t> bytes) {
-  const Header h = readHeader(bytes);
+Bitmap decodeBmp(ByteSource& source) {
+  Head head(source);
+  const Header h = readHeader(head);
   Bitmap::checkSize(h.width, h.height);
-  const std::size_t offset = pixelOffset(bytes, h);
+  const std::uint64_t offset = pixelOffset(head, h, source.size());
   std::vector<PaletteColour> palette;
   if (h.bpp <= 8)
-    palette = readPalette(bytes, h, offset);
-  if (offset > bytes.size())
+    palette = readPalette(head, h, offset);
+  // The head stops where the pixels start, so the source stands at or before them.
+  if (offset > source.size() || offset < head.size() ||
+      source.skip(offset - head.size()) < offset - head.size())
     fail("BMP pixel data is truncated");
 
-  const auto data = bytes.subspan(offset);
-  Bitmap bitmap =
-      h.compression == kRle8 || h.compression == kRle4 ? decodeRle(data, h) : decodeRows(data, h);
+  Bitmap bitmap = h.compression == kRle8 || h.compression == kRle4
+                      ? decodeRle(source, h)
+                      : decodeRows(source, source.size() - offset, h);
   bitmap.palette() = std::move(palette);
   return bitmap;
+}
+
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes) {
+  MemorySource source(bytes);
+  return decodeBmp(source);
 }
 
 } // namespace lantavue

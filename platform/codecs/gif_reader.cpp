@@ -13,19 +13,15 @@
 namespace lantavue {
 namespace {
 
-struct Source {
-  std::span<const std::uint8_t> bytes;
-  std::size_t position = 0;
-};
-
-// giflib treats a read shorter than asked for as the end of the file.
+// giflib treats a read shorter than asked for as the end of the file, a file that cannot be
+// read included: no exception may cross its C frames.
 int readBytes(GifFileType* gif, GifByteType* out, int length) {
-  auto* source = static_cast<Source*>(gif->UserData);
-  const std::size_t count = std::min(static_cast<std::size_t>(std::max(length, 0)),
-                                     source->bytes.size() - source->position);
-  std::memcpy(out, source->bytes.data() + source->position, count);
-  source->position += count;
-  return static_cast<int>(count);
+  auto* source = static_cast<ByteSource*>(gif->UserData);
+  try {
+    return static_cast<int>(source->read(out, static_cast<std::size_t>(std::max(length, 0))));
+  } catch (const LantavueError&) {
+    return 0;
+  }
 }
 
 [[noreturn]] void fail(int error) {
@@ -102,8 +98,7 @@ void drawFrame(GifFileType* gif, Bitmap& canvas, std::int32_t left, std::int32_t
 
 } // namespace
 
-Bitmap decodeGif(std::span<const std::uint8_t> bytes) {
-  Source source{bytes};
+Bitmap decodeGif(ByteSource& source) {
   int error = 0;
   GifHandle gif(DGifOpen(&source, readBytes, &error));
   if (!gif)
@@ -123,12 +118,20 @@ Bitmap decodeGif(std::span<const std::uint8_t> bytes) {
     throw LantavueError("GIF picture is empty");
   Bitmap::checkSize(width, height);
 
-  Bitmap canvas(width, height, PixelFormat::Indexed8);
+  // Filled only when the background is not index 0: a huge screen round a small picture then
+  // costs only the pages the picture is drawn on.
+  Bitmap canvas = Bitmap::zeroed(width, height, PixelFormat::Indexed8);
   canvas.palette() = paletteOf(*colours);
   const int background = gif->SBackGroundColor < colours->ColorCount ? gif->SBackGroundColor : 0;
-  std::memset(canvas.data(), background, canvas.byteCount());
+  if (background != 0)
+    std::memset(canvas.data(), background, canvas.byteCount());
   drawFrame(gif.get(), canvas, noScreen ? 0 : frame.Left, noScreen ? 0 : frame.Top);
   return canvas;
+}
+
+Bitmap decodeGif(std::span<const std::uint8_t> bytes) {
+  MemorySource source(bytes);
+  return decodeGif(source);
 }
 
 } // namespace lantavue

@@ -51,6 +51,65 @@ void limitScans(j_common_ptr cinfo) {
     stop(cinfo, "Too many scans");
 }
 
+// Feeds libjpeg from a ByteSource, a block at a time. A source that runs dry gets an end
+// marker and the end-of-data warning, which onMessage makes fatal; a read error stops the
+// decode at once, as no exception may cross libjpeg's C frames.
+struct SourceManager {
+  jpeg_source_mgr manager; // first, so libjpeg's pointer to it also points to this
+  ByteSource* source = nullptr;
+};
+
+ByteSource& sourceOf(j_decompress_ptr cinfo) {
+  return *reinterpret_cast<SourceManager*>(cinfo->src)->source;
+}
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+  static const JOCTET kEndMarker[] = {0xFF, JPEG_EOI};
+  std::span<const std::uint8_t> block;
+  bool failed = false;
+  try {
+    block = sourceOf(cinfo).next(SIZE_MAX);
+  } catch (const LantavueError&) {
+    failed = true;
+  }
+  if (failed)
+    stop(reinterpret_cast<j_common_ptr>(cinfo), "Cannot read the file");
+  if (block.empty()) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEndMarker;
+    cinfo->src->bytes_in_buffer = sizeof kEndMarker;
+    return TRUE;
+  }
+  cinfo->src->next_input_byte = block.data();
+  cinfo->src->bytes_in_buffer = block.size();
+  return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0)
+    return;
+  jpeg_source_mgr& src = *cinfo->src;
+  const auto wanted = static_cast<std::uint64_t>(count);
+  if (wanted <= src.bytes_in_buffer) {
+    src.next_input_byte += wanted;
+    src.bytes_in_buffer -= wanted;
+    return;
+  }
+  const std::uint64_t beyond = wanted - src.bytes_in_buffer;
+  src.bytes_in_buffer = 0;
+  bool failed = false;
+  try {
+    sourceOf(cinfo).skip(beyond); // a skip past the end shows at the next fill
+  } catch (const LantavueError&) {
+    failed = true;
+  }
+  if (failed)
+    stop(reinterpret_cast<j_common_ptr>(cinfo), "Cannot read the file");
+}
+
 // Owns the decompressor. Every libjpeg call happens inside a stage function below; the stages
 // hold no objects with destructors, so a jump back into one skips no cleanup.
 struct Decompressor {
@@ -71,14 +130,21 @@ struct Decompressor {
   jpeg_decompress_struct cinfo{};
   ErrorTrap trap{};
   jpeg_progress_mgr progress{};
+  SourceManager input{};
 };
 
-bool readHeader(Decompressor& d, std::span<const std::uint8_t> bytes) {
+bool readHeader(Decompressor& d, ByteSource& source) {
   if (setjmp(d.trap.jump))
     return false;
   jpeg_create_decompress(&d.cinfo);
   d.cinfo.progress = &d.progress;
-  jpeg_mem_src(&d.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  d.input.source = &source;
+  d.input.manager.init_source = initSource;
+  d.input.manager.fill_input_buffer = fillInputBuffer;
+  d.input.manager.skip_input_data = skipInputData;
+  d.input.manager.resync_to_restart = jpeg_resync_to_restart;
+  d.input.manager.term_source = termSource;
+  d.cinfo.src = &d.input.manager;
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
 }
@@ -89,12 +155,12 @@ bool readHeader(Decompressor& d, std::span<const std::uint8_t> bytes) {
 // one costs little either way and is always tried.
 constexpr std::uint64_t kBlocksAlwaysTried = 1 << 16;
 
-bool hasDataForSize(const jpeg_decompress_struct& cinfo, std::size_t fileSize) {
+bool hasDataForSize(const jpeg_decompress_struct& cinfo, std::uint64_t fileSize) {
   std::uint64_t blocks = 0;
   for (int i = 0; i < cinfo.num_components; ++i)
     blocks +=
         std::uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
-  return blocks <= std::max<std::uint64_t>(kBlocksAlwaysTried, std::uint64_t{fileSize} * 8);
+  return blocks <= std::max<std::uint64_t>(kBlocksAlwaysTried, fileSize * 8);
 }
 
 // Picks what libjpeg should hand out and the bitmap format that holds it.
@@ -165,14 +231,14 @@ bool readPixels(Decompressor& d, Bitmap& bitmap) {
 
 } // namespace
 
-Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
+Bitmap decodeJpeg(ByteSource& source) {
   Decompressor d;
-  if (!readHeader(d, bytes))
+  if (!readHeader(d, source))
     d.fail();
   const PixelFormat format = chooseOutput(d.cinfo);
   // Sized before libjpeg takes any buffers, so an absurd claimed size costs nothing.
   Bitmap::checkSize(d.cinfo.image_width, d.cinfo.image_height);
-  if (!hasDataForSize(d.cinfo, bytes.size()))
+  if (!hasDataForSize(d.cinfo, source.size()))
     throw LantavueError("Cannot read JPEG picture: Picture data stops early");
   Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.image_width),
                 static_cast<std::int32_t>(d.cinfo.image_height), format);
@@ -181,6 +247,11 @@ Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
   if (!readPixels(d, bitmap))
     d.fail();
   return bitmap;
+}
+
+Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
+  MemorySource source(bytes);
+  return decodeJpeg(source);
 }
 
 } // namespace lantavue

@@ -6,36 +6,7 @@
 #include "platform/codecs/png_reader.h"
 #include "platform/error.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace lantavue {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file)
-    throw LantavueError("Cannot open the file");
-  constexpr std::size_t kChunk = 1 << 16;
-  std::vector<std::uint8_t> bytes;
-  for (;;) {
-    const std::size_t used = bytes.size();
-    bytes.resize(used + kChunk);
-    const std::size_t got = std::fread(bytes.data() + used, 1, kChunk, file.get());
-    bytes.resize(used + got);
-    if (got < kChunk)
-      break;
-  }
-  if (std::ferror(file.get()))
-    throw LantavueError("Cannot read the file");
-  return bytes;
-}
-
-} // namespace
 
 PictureKind pictureKindOf(std::string_view path) {
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
@@ -57,27 +28,38 @@ PictureKind pictureKindOf(std::string_view path) {
   return PictureKind::None;
 }
 
-Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind) {
+Bitmap decodePicture(ByteSource& source, PictureKind kind) {
   switch (kind) {
   case PictureKind::Bmp:
-    return decodeBmp(bytes);
+    return decodeBmp(source);
   case PictureKind::Jpeg:
-    return decodeJpeg(bytes);
+    return decodeJpeg(source);
   case PictureKind::Gif:
-    return decodeGif(bytes);
+    return decodeGif(source);
   case PictureKind::Png:
-    return decodePng(bytes);
+    return decodePng(source);
   case PictureKind::None:
     break;
   }
   throw LantavueError("Unsupported file type");
 }
 
+Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind) {
+  MemorySource source(bytes);
+  return decodePicture(source, kind);
+}
+
 Bitmap readPictureFile(const std::string& path, PictureKind kind) {
-  // An unsupported kind is refused before a possibly large file is read for nothing.
+  // An unsupported kind is refused before the file is even opened.
   if (kind == PictureKind::None)
     throw LantavueError("Unsupported file type");
-  return decodePicture(readWholeFile(path), kind);
+  RegularFile file(path);
+  if (file.failure() == RegularFile::Failure::CannotOpen)
+    throw LantavueError("Cannot open the file");
+  if (file.failure() == RegularFile::Failure::NotRegular)
+    throw LantavueError("Not a regular file");
+  FileSource source(std::move(file));
+  return decodePicture(source, kind);
 }
 
 std::vector<PaletteColour> greyPalette() {

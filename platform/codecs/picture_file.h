@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/codecs/byte_source.h"
 
 #include <cstdint>
 #include <span>
@@ -17,11 +18,13 @@ enum class PictureKind { None, Bmp, Jpeg, Gif, Png };
 // ".jpeg" included, is None.
 PictureKind pictureKindOf(std::string_view path);
 
-// Decodes a whole file's bytes with the reader for kind; None throws "Unsupported file type".
+// Decodes a file's bytes with the reader for kind; None throws "Unsupported file type".
+Bitmap decodePicture(ByteSource& source, PictureKind kind);
 Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind);
 
-// Reads the whole file, then decodes it. Any failure (cannot open, cannot read, damaged data)
-// throws LantavueError with a short message.
+// Decodes the file as its reader reads it, header first and no further than the picture
+// goes. Any failure (cannot open, not a regular file, cannot read, damaged data) throws
+// LantavueError with a short message.
 Bitmap readPictureFile(const std::string& path, PictureKind kind);
 
 // The 256 greys that 8-bit grey pictures are shown through: entry i is (i, i, i).

@@ -13,17 +13,18 @@
 namespace lantavue {
 namespace {
 
-struct Source {
-  std::span<const std::uint8_t> bytes;
-  std::size_t position = 0;
-};
-
+// No exception may cross libpng's C frames: a failed read becomes a libpng error.
 void readBytes(png_structp png, png_bytep out, std::size_t length) {
-  auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (length > source->bytes.size() - source->position)
-    png_error(png, "File is cut short");
-  std::memcpy(out, source->bytes.data() + source->position, length);
-  source->position += length;
+  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  const char* failure = nullptr;
+  try {
+    if (source->read(out, length) < length)
+      failure = "File is cut short";
+  } catch (const LantavueError&) {
+    failure = "Cannot read the file";
+  }
+  if (failure)
+    png_error(png, failure);
 }
 
 struct Message {
@@ -43,7 +44,7 @@ void onWarning(png_structp, png_const_charp) {}
 // Owns libpng's structures. Every libpng call that can fail happens inside a stage function
 // below; the stages hold no objects with destructors, so a jump back into one skips no cleanup.
 struct Reader {
-  explicit Reader(std::span<const std::uint8_t> bytes) : source{bytes} {
+  explicit Reader(ByteSource& bytes) : source(bytes) {
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onError, onWarning);
     if (png)
       info = png_create_info_struct(png);
@@ -61,7 +62,7 @@ struct Reader {
     throw LantavueError(std::string("Cannot read PNG picture: ") + message.text);
   }
 
-  Source source;
+  ByteSource& source;
   Message message;
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -73,6 +74,7 @@ struct Layout {
   int depth = 0;
   int colourType = 0;
   int passes = 1;
+  int channels = 1;
 };
 
 // Reads the header and asks libpng for rows in the bitmap's layout: palette indices as stored,
@@ -85,6 +87,7 @@ bool readHeader(Reader& r, Layout& layout) {
   layout.height = png_get_image_height(r.png, r.info);
   layout.depth = png_get_bit_depth(r.png, r.info);
   layout.colourType = png_get_color_type(r.png, r.info);
+  layout.channels = png_get_channels(r.png, r.info);
   if (layout.depth == 16)
     png_set_strip_16(r.png);
   if (layout.colourType & PNG_COLOR_MASK_ALPHA)
@@ -144,29 +147,47 @@ void widen2To4(Bitmap& bitmap) {
   }
 }
 
+// Deflate packs at most 1032 bytes into one (a 258-byte match in two one-bit codes), so a file
+// smaller than its pixels' bytes / 1032 cannot hold its picture. Refusing it before the bitmap
+// is taken keeps a few dozen bytes claiming a huge picture from costing its memory.
+bool mayHoldPixels(const Layout& layout, std::uint64_t fileSize) {
+  constexpr std::uint64_t kMaxDeflateRatio = 1032;
+  const std::uint64_t pixelBits = std::uint64_t{layout.width} * layout.height *
+                                  static_cast<std::uint64_t>(layout.channels * layout.depth);
+  return pixelBits / 8 <= fileSize * kMaxDeflateRatio;
+}
+
 } // namespace
 
-Bitmap decodePng(std::span<const std::uint8_t> bytes) {
-  Reader r(bytes);
+Bitmap decodePng(ByteSource& source) {
+  Reader r(source);
   Layout layout;
   if (!readHeader(r, layout))
     r.fail();
   Bitmap::checkSize(layout.width, layout.height);
+  if (!mayHoldPixels(layout, source.size()))
+    throw LantavueError("Cannot read PNG picture: Not enough image data");
   const PixelFormat format = formatFor(layout);
-  Bitmap bitmap(static_cast<std::int32_t>(layout.width), static_cast<std::int32_t>(layout.height),
-                format);
+  // Interlace passes merge their pixels into the bytes already in a row, so those start zero.
+  Bitmap bitmap = layout.passes > 1
+                      ? Bitmap::zeroed(static_cast<std::int32_t>(layout.width),
+                                       static_cast<std::int32_t>(layout.height), format)
+                      : Bitmap(static_cast<std::int32_t>(layout.width),
+                               static_cast<std::int32_t>(layout.height), format);
   if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
     bitmap.palette() = paletteOf(r, format);
   else if (format == PixelFormat::Indexed8)
     bitmap.palette() = greyPalette();
-  // Interlace passes merge their pixels into the bytes already in a row, so those start defined.
-  if (layout.passes > 1)
-    bitmap.fillZero();
   if (!readPixels(r, bitmap, layout.passes))
     r.fail();
   if (layout.colourType == PNG_COLOR_TYPE_PALETTE && layout.depth == 2)
     widen2To4(bitmap);
   return bitmap;
+}
+
+Bitmap decodePng(std::span<const std::uint8_t> bytes) {
+  MemorySource source(bytes);
+  return decodePng(source);
 }
 
 } // namespace lantavue

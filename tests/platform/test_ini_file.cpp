@@ -201,28 +201,60 @@ TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
 }
 
 TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
-  IniFile ini(withContent("; top\n"
-                          "[A]\n"
-                          "a=1\n"
-                          "; inside A\n"
-                          "b=2\n"
-                          "[B]\n"
-                          "b=1\n"
-                          "[a]\n"
-                          "c=3\n"));
-  ini.eraseSection("a");
-  EXPECT_EQ(ini.value("A", "a"), std::nullopt);
-  EXPECT_TRUE(ini.keys("A").empty());
-  ini.writeString("A", "new", "1");
-  ini.writeString("B", "b2", "2");
-  ini.save();
-  EXPECT_EQ(contentOf(ini.path()), "; top\n"
-                                   "; inside A\n"
-                                   "[B]\n"
-                                   "b=1\n"
-                                   "b2=2\r\n"
-                                   "[A]\r\n"
-                                   "new=1\r\n");
+  // A section is held whole until it is used; erasing must not depend on that.
+  for (const bool readFirst : {false, true}) {
+    IniFile ini(withContent("; top\n"
+                            "[A]\n"
+                            "a=1\n"
+                            "; inside A\n"
+                            "b=2\n"
+                            "[B]\n"
+                            "b=1\n"
+                            "[a]\n"
+                            "c=3\n"
+                            "; end of a\n"
+                            "d=4"));
+    if (readFirst)
+      EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"a", "b"}));
+    ini.eraseSection("a");
+    EXPECT_EQ(ini.value("A", "a"), std::nullopt);
+    EXPECT_TRUE(ini.keys("A").empty());
+    ini.writeString("A", "new", "1");
+    ini.writeString("B", "b2", "2");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()), "; top\n"
+                                     "; inside A\n"
+                                     "[B]\n"
+                                     "b=1\n"
+                                     "b2=2\r\n"
+                                     "; end of a\n"
+                                     "[A]\r\n"
+                                     "new=1\r\n")
+        << (readFirst ? "read first" : "erased unread");
+  }
+}
+
+TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
+  // A save rearranges the lines in the memory the file was read into while they fit there
+  // (the first size), and takes fresh memory when they do not (the second).
+  for (const std::size_t grown : {std::size_t{40}, std::size_t{100000}}) {
+    const std::string before = "\xEF\xBB\xBF; top\r\n[A]\r\nfirst=1\r\nmiddle=keep\r\n"
+                               "[B]\r\nlast=a long value\r\nend=1";
+    IniFile ini(withContent(before));
+    ini.writeString("A", "first", std::string(grown, 'x'));
+    ini.writeString("B", "last", "s");
+    ini.save();
+    EXPECT_EQ(ini.value("A", "middle"), "keep");
+    EXPECT_EQ(ini.value("B", "end"), "1");
+    ini.writeString("A", "added", "2");
+    ini.writeString("C", "new", "3");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()),
+              "\xEF\xBB\xBF; top\r\n[A]\r\nfirst=" + std::string(grown, 'x') +
+                  "\r\nmiddle=keep\r\nadded=2\r\n[B]\r\nlast=s\r\nend=1\r\n"
+                  "[C]\r\nnew=3\r\n")
+        << grown;
+  }
 }
 
 TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
@@ -273,6 +305,44 @@ TEST_F(IniFileTest, Windows1252FileThatWouldReadAsUtf8IsSavedAsUtf8) {
   EXPECT_EQ(IniFile(ini.path()).value("S", "k"), "Ã©");
 }
 
+// UTF-16 text as bytes in the given order, its mark first.
+std::string utf16(std::u16string_view text, bool bigEndian = false) {
+  std::string bytes;
+  for (const char16_t unit : std::u16string(1, u'\xFEFF') + std::u16string(text)) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+TEST_F(IniFileTest, Utf16FilesReadAndAreWrittenBackAsUtf16Le) {
+  for (const bool bigEndian : {false, true}) {
+    IniFile ini(withContent(
+        utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n", bigEndian)));
+    EXPECT_EQ(ini.value("s", "K"), "v");
+    EXPECT_EQ(ini.value("S", "café"), "日😀");
+    ini.writeString("S", "new", "ünï");
+    ini.writeString("T", "k", "1");
+    ini.save();
+    EXPECT_EQ(
+        contentOf(ini.path()),
+        utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\nnew=\u00FCn\u00EF\r\n"
+              u"[T]\r\nk=1\r\n"))
+        << (bigEndian ? "big-endian" : "little-endian");
+  }
+}
+
+TEST_F(IniFileTest, Utf16LinesThatAreNotWrittenKeepTheirUnits) {
+  // A surrogate without its partner, and an odd last byte, which becomes U+FFFD.
+  const std::string path = withContent(utf16(u"[S]\r\nk=1\r\nx=\xD800y\r\n") + "\x41");
+  IniFile ini(path);
+  ini.writeString("S", "k", "2");
+  ini.save();
+  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n\xFFFD"));
+}
+
 TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
   // Once [Gone] is erased the line would read as a mark and a header ahead of the real [S].
   IniFile ini(withContent("[Gone]\n\xEF\xBB\xBF[S]\n[S]\nk=1\n"));
@@ -280,6 +350,23 @@ TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n[S]\nk=1\n");
   EXPECT_EQ(IniFile(ini.path()).value("S", "k"), "1");
+}
+
+TEST_F(IniFileTest, Windows1252LineOpeningWithAUtf16MarkDoesNotTurnTheFileToUtf16) {
+  // Once [Gone] is erased the file would begin with a UTF-16 mark; a UTF-8 mark ahead of it
+  // keeps it Windows-1252 text, and reading takes that mark away again.
+  for (const std::string& mark : {"\xFE\xFF"s, "\xFF\xFE"s}) {
+    const std::string rest = mark + "[S]\n[S]\nk=1\n\xE9=2\n";
+    IniFile ini(withContent("[Gone]\n" + rest));
+    ini.eraseSection("Gone");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF" + rest);
+    const IniFile reread(ini.path());
+    EXPECT_EQ(reread.value("S", "k"), "1");
+    EXPECT_EQ(reread.value("S", "é"), "2");
+    reread.save();
+    EXPECT_EQ(contentOf(ini.path()), "\xEF\xBB\xBF" + rest);
+  }
 }
 
 TEST_F(IniFileTest, DamagedInputReadsWithoutHarmAndSavesUnchanged) {

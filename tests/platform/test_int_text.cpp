@@ -38,5 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"1.5", std::nullopt}, IntCase{"--1", std::nullopt}, IntCase{"$-1", std::nullopt},
         IntCase{" 5", std::nullopt}, IntCase{"5 ", std::nullopt}));
 
+TEST(IniIntegerTest, PlaylistRuleTakesHexOnlyAfterDollarOr0x) {
+  for (const IntCase& c : {IntCase{"x10", std::nullopt}, IntCase{"X10", std::nullopt},
+                           IntCase{"-x1", std::nullopt}, IntCase{"$10", 16}, IntCase{"0x10", 16},
+                           IntCase{"-0X1e", -30}, IntCase{"10", 10}, IntCase{"0", 0}}) {
+    EXPECT_EQ(parseIniInteger(c.text, HexPrefixes::DollarOr0x), c.expected) << c.text;
+    EXPECT_EQ(readIniInteger(c.text, 77, HexPrefixes::DollarOr0x), c.expected.value_or(77))
+        << c.text;
+  }
+}
+
 } // namespace
 } // namespace lantavue

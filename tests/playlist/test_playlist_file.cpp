@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "show/folder_scan.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
 
@@ -93,17 +94,54 @@ TEST_F(PlaylistFileTest, EmptyListLeavesNoListSection) {
   EXPECT_TRUE(ReadPlaylist(path()).Entries.empty());
 }
 
-TEST_F(PlaylistFileTest, NamesEqualButForCaseShareOneKey) {
-  WritePlaylist(path(), {"", 0, {{"Photo.jpg", false}, {"b.jpg", false}, {"PHOTO.JPG", true}}});
+TEST_F(PlaylistFileTest, FolderWithNamesDifferingInCaseKeepsEveryEntryAndCheckMark) {
+  test::ScratchFolder pictures;
+  for (const char* name : {"Photo.bmp", "photo.bmp", "PHOTO.bmp", "other.bmp"})
+    pictures.write(name, "BM");
+  std::vector<PlaylistEntry> entries;
+  bool checked = false;
+  for (const std::string& name : listPictureFiles(pictures.path()))
+    entries.push_back({name, checked = !checked});
+  ASSERT_EQ(entries.size(), 4u);
+
+  WritePlaylist(path(), {pictures.path(), 1, entries});
+  EXPECT_EQ(ReadPlaylist(path()).Entries, entries);
+  WritePlaylist(path(), ReadPlaylist(path()));
+  EXPECT_EQ(ReadPlaylist(path()).Entries, entries);
+}
+
+TEST_F(PlaylistFileTest, ACaseCollisionTakesTheQuotedFormWithCapitalsEncoded) {
+  WritePlaylist(path(), {"", 0, {{"Photo.bmp", true}, {"photo.bmp", false}, {"PHOTO.BMP", true}}});
+  EXPECT_EQ(content(), "[PlaylistFolder]\r\n"
+                       "Folder=\r\n"
+                       "[PlayCount]\r\n"
+                       "Count=0\r\n"
+                       "[Playlist]\r\n"
+                       "Photo.bmp=1\r\n"
+                       "\"photo.bmp\"=0\r\n"
+                       "\"%50%48%4F%54%4F.%42%4D%50\"=1\r\n");
+}
+
+TEST_F(PlaylistFileTest, EntriesShareAKeyOnlyWhenTheirNamesAreEqual) {
+  const std::vector<std::vector<PlaylistEntry>> lists = {
+      // Quoted names keep their capitals, so a second collision needs every letter encoded.
+      {{"=A.jpg", true}, {"=a.jpg", false}, {"\"photo", true}, {"\"PHOTO", false}},
+      {{"a.jpg", false}, {"\"a.jpg\"", true}, {"A.jpg", true}, {"\"A.JPG\"", false}},
+      {{";x", true}, {";X", false}, {"[y]", false}, {"[Y]", true}}};
+  for (const std::vector<PlaylistEntry>& entries : lists) {
+    WritePlaylist(path(), {"", 0, entries});
+    EXPECT_EQ(ReadPlaylist(path()).Entries, entries);
+  }
+  WritePlaylist(path(), {"", 0, {{"same.jpg", false}, {"b.jpg", true}, {"same.jpg", true}}});
   EXPECT_EQ(ReadPlaylist(path()).Entries,
-            (std::vector<PlaylistEntry>{{"Photo.jpg", true}, {"b.jpg", false}}));
+            (std::vector<PlaylistEntry>{{"same.jpg", true}, {"b.jpg", true}}));
 }
 
 TEST_F(PlaylistFileTest, CheckMarksAndCountFollowTheIntegerRule) {
   withContent("[playcount]\n"
               "count=-3\n"
               "[PLAYLIST]\n"
-              "one=1\ntwo=2\nminus=-1\nhex=0x1\nzero=0\nempty=\nyes=yes\ntrue=true\n"
+              "one=1\ntwo=2\nminus=-1\nhex=0x1\nzero=0\nempty=\nyes=yes\ntrue=true\nbarex=x1\n"
               "[playlistfolder]\n"
               "folder= /f \n");
   const PlaylistContents read = ReadPlaylist(path());
@@ -116,9 +154,17 @@ TEST_F(PlaylistFileTest, CheckMarksAndCountFollowTheIntegerRule) {
                                                       {"zero", false},
                                                       {"empty", false},
                                                       {"yes", false},
-                                                      {"true", false}}));
+                                                      {"true", false},
+                                                      {"barex", false}}));
 
-  for (const auto& [count, position] : {std::pair{"abc", 0}, {"12", 12}, {"$10", 16}, {"", 0}}) {
+  // Hexadecimal only after "$" or "0x"; a bare "x" is no number here.
+  for (const auto& [count, position] : {std::pair{"abc", 0},
+                                        {"12", 12},
+                                        {"$10", 16},
+                                        {"0X10", 16},
+                                        {"x10", 0},
+                                        {"X10", 0},
+                                        {"", 0}}) {
     withContent(std::string("[PlayCount]\nCount=") + count + "\n");
     EXPECT_EQ(ReadPlaylist(path()).Position, position) << count;
   }
@@ -140,6 +186,23 @@ TEST_F(PlaylistFileTest, WindowsWrittenFileReadsAndWritesBackUnchanged) {
   EXPECT_EQ(read.Position, 2);
   EXPECT_EQ(read.Entries, (std::vector<PlaylistEntry>{
                               {"Äpfel.jpg", true}, {"müde.png", false}, {"~café.bmp", true}}));
+  WritePlaylist(path(), read);
+  EXPECT_EQ(content(), windowsFile);
+}
+
+TEST_F(PlaylistFileTest, Utf16FileAsWindowsWritesItReadsAndWritesBackUnchanged) {
+  std::string windowsFile = "\xFF\xFE";
+  for (const char16_t unit : std::u16string_view(u"[PlaylistFolder]\r\nFolder=C:\\B\u00E4der\r\n"
+                                                 u"[PlayCount]\r\nCount=1\r\n"
+                                                 u"[Playlist]\r\n\u65E5.jpg=1\r\n~b.png=0\r\n")) {
+    windowsFile += static_cast<char>(unit & 0xFF);
+    windowsFile += static_cast<char>(unit >> 8);
+  }
+  withContent(windowsFile);
+  const PlaylistContents read = ReadPlaylist(path());
+  EXPECT_EQ(read.Folder, "C:\\Bäder");
+  EXPECT_EQ(read.Position, 1);
+  EXPECT_EQ(read.Entries, (std::vector<PlaylistEntry>{{"日.jpg", true}, {"~b.png", false}}));
   WritePlaylist(path(), read);
   EXPECT_EQ(content(), windowsFile);
 }

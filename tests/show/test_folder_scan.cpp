@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <set>
+#include <random>
 
 namespace lantavue {
 namespace {
@@ -28,14 +30,45 @@ TEST_F(FolderScan, GroupsByExtensionInOrderAndSkipsWhatIsNotAPlainPicture) {
   fs::create_symlink(root / "c.jpg", root / "link.png");
   fs::create_symlink(root / "nowhere.jpg", root / "dangling.bmp");
 
-  const std::vector<std::string> names = listPictureFiles(root.string());
-  ASSERT_EQ(names.size(), 6u);
-  // The two JPEG names come first in listing order, whichever that is.
-  EXPECT_EQ((std::set<std::string>{names[0], names[1]}), (std::set<std::string>{"a.JPG", "c.jpg"}));
-  EXPECT_EQ(names[2], "d.Bmp");
-  EXPECT_EQ(names[3], "e.gif");
-  EXPECT_EQ((std::set<std::string>{names[4], names[5]}),
-            (std::set<std::string>{"b.png", "link.png"}));
+  EXPECT_EQ(listPictureFiles(root.string()),
+            (std::vector<std::string>{"a.JPG", "c.jpg", "d.Bmp", "e.gif", "b.png", "link.png"}));
+}
+
+// Each group comes in the order of a folder's name index, whatever order the file system
+// lists (ext4 lists in hash order): upper-cased names compared character by character, with
+// no natural sort of digits, and names equal but for case in the order of their bytes. A byte
+// that is not UTF-8 counts as its Latin-1 letter.
+TEST_F(FolderScan, EachGroupIsSortedByNameIgnoringCase) {
+  std::vector<std::string> expected = {"10.jpg",
+                                       "2.jpg",
+                                       "apple.jpg",
+                                       "Banana.jpg",
+                                       "IMG1.JPG",
+                                       "img1.jpg",
+                                       "img10.jpg",
+                                       "img2.jpg",
+                                       "Zebra.jpg",
+                                       "_under.jpg",                // '_' comes after the capitals
+                                       "\xC3\xA9t\xC3\xA9.jpg",     // "été", UTF-8
+                                       "\xC3\x89T\xC3\x89\x62.jpg", // "ÉTÉb"
+                                       "\xE9t\xE9\x63.jpg",         // "étéc" in Latin-1
+                                       "\xC3\xBF.jpg",              // "ÿ", upper-cased to U+0178
+                                       "B.bmp",
+                                       "z.BMP",
+                                       "A.png",
+                                       "b.png"};
+  // Enough names for a hash order to scatter them.
+  for (int i = 0; i < 300; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, i % 3 ? "photo%03d.png" : "PHOTO%03d.png", i);
+    expected.push_back(name);
+  }
+
+  std::vector<std::string> shuffled = expected;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  for (const std::string& name : shuffled)
+    touch(name);
+  EXPECT_EQ(listPictureFiles(root.string()), expected);
 }
 
 TEST_F(FolderScan, ReadOnlyFilesAreListedAndMissingFoldersGiveNothing) {

@@ -44,6 +44,20 @@ std::optional<QString> ScriptedDialogs::saveFileName(QWidget*, const FileDialogR
   return nextAnswer<std::optional<QString>>(saveFiles, "save dialog", std::nullopt);
 }
 
+std::optional<SavePictureChoice>
+ScriptedDialogs::savePictureFileName(QWidget*, const SavePictureRequest& request) {
+  savePictureRequests.push_back(request);
+  return nextAnswer<std::optional<SavePictureChoice>>(savePictures, "save picture dialog",
+                                                      std::nullopt);
+}
+
+QString ScriptedDialogs::inputBox(QWidget*, const QString& title, const QString& prompt,
+                                  const QString& defaultText) {
+  inputBoxes.push_back({title, prompt, defaultText});
+  return nextAnswer<std::optional<QString>>(inputs, "input box", std::nullopt)
+      .value_or(defaultText);
+}
+
 void ScriptedDialogs::showMessage(QWidget*, const QString& text) {
   messages << text;
 }

@@ -18,6 +18,9 @@ public:
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<QString>> saveFiles;
   std::deque<Answer> answers;
+  std::deque<std::optional<SavePictureChoice>> savePictures;
+  // An input box answer: the text the user leaves in the box and confirms, or nullopt for Cancel.
+  std::deque<std::optional<QString>> inputs;
   // A print or printer setup answer: cancelled (nullopt), or confirmed after making the user's
   // choices on the printer.
   using PrinterChoice = std::optional<std::function<void(QPrinter&)>>;
@@ -29,6 +32,9 @@ public:
   QStringList folderTitles;
   std::vector<FileDialogRequest> openRequests;
   std::vector<FileDialogRequest> saveRequests;
+  std::vector<SavePictureRequest> savePictureRequests;
+  // Each input box asked: its title, prompt and default text.
+  std::vector<QStringList> inputBoxes;
   QStringList confirmations;
   std::vector<QPoint> confirmPositions;
   int printDialogsShown = 0;
@@ -37,6 +43,10 @@ public:
   std::optional<QString> browseForFolder(QWidget* owner, const QString& title) override;
   std::optional<QString> openFileName(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(QWidget* owner, const FileDialogRequest& request) override;
+  std::optional<SavePictureChoice> savePictureFileName(QWidget* owner,
+                                                       const SavePictureRequest& request) override;
+  QString inputBox(QWidget* owner, const QString& title, const QString& prompt,
+                   const QString& defaultText) override;
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;

@@ -1,0 +1,56 @@
+// Save picture as: the shown picture written to a file the user names.
+#include "edit/save_picture.h"
+#include "form/dialogs.h"
+#include "form/main_window.h"
+#include "form/picture_area.h"
+#include "form/picture_list.h"
+
+#include <QAction>
+#include <QStringList>
+
+namespace lantavue {
+
+namespace {
+
+// "GIF Files (*.gif)|*.gif|..." in the order that numbers the file types.
+QString savePictureFilter() {
+  QStringList parts;
+  for (const SaveFileType& type : kSaveFileTypes)
+    parts << QString::fromUtf8(type.filter)
+          << QStringLiteral("*") + QString::fromUtf8(type.extension);
+  return parts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void TForm1::connectSaveCommands() {
+  for (QAction* item : {SaveImageAs, SaveImageAs1, SaveImageAs2})
+    wire(item, &QAction::triggered, &TForm1::SaveImageAs2Click);
+}
+
+void TForm1::SaveImageAs2Click() {
+  const int selected = ListBox1->itemIndex();
+  if (selected < 0)
+    return;
+  const SaveDialogSetup setup =
+      saveDialogSetup(PictureFolder.toStdString(), ListBox1->text(selected).toStdString());
+  // An entry of another type leaves the file type the user chose last.
+  if (setup.fileType != 0)
+    savePictureFileType_ = setup.fileType;
+  SavePictureRequest request;
+  request.file.filter = savePictureFilter();
+  request.file.defaultSuffix = QString::fromStdString(setup.defaultExtension).mid(1);
+  request.file.fileName = QString::fromStdString(setup.fileName);
+  request.file.directory = QString::fromStdString(setup.startFolder);
+  request.fileType = savePictureFileType_;
+
+  const std::optional<SavePictureChoice> chosen = dialogs_->savePictureFileName(this, request);
+  if (!chosen)
+    return;
+  savePictureFileType_ = chosen->fileType;
+  // A name of another type writes nothing and says nothing.
+  if (savePicture(chosen->path.toStdString(), Image1->bitmap()) == SaveOutcome::Failed)
+    dialogs_->showMessage(this, QString::fromUtf8(kSaveFailedMessage));
+}
+
+} // namespace lantavue
