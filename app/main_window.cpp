@@ -40,6 +40,9 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectSaveCommands();
   connectRenameCommands();
   connectPrintCommands();
+  connectViewOptions();
+  connectMainMenus();
+  connectHelp();
 
   // The design's client area; the menu bar comes on top of it.
   const QSize client(657, 414);

@@ -2,6 +2,7 @@
 
 #include "edit/picture_preview.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace lantavue {
 
@@ -44,6 +47,23 @@ QStringList patternSuffixes(const QString& pipeFilter) {
     suffixes << QFileInfo(parts[i]).suffix();
   return suffixes;
 }
+
+// A message box in the middle of its screen. It stays the window's child, so the window system
+// keeps it above the window even in full-screen mode; it is moved once it knows its size.
+class ScreenCentredMessageBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (event->spontaneous())
+      return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 } // namespace
 
@@ -133,6 +153,19 @@ Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
   default:
     return Answer::Cancel;
   }
+}
+
+std::optional<QColor> QtDialogs::chooseColour(QWidget* owner, const QColor& initial) {
+  // Without the alpha channel option the dialog offers solid colours only.
+  QColorDialog dialog(initial, owner);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return dialog.selectedColor();
+}
+
+void QtDialogs::showScreenCentredMessage(QWidget* owner, const QString& text) {
+  ScreenCentredMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, owner);
+  box.exec();
 }
 
 bool QtDialogs::printDialog(QWidget* owner, QPrinter& printer) {

@@ -17,6 +17,8 @@ public:
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+  std::optional<QColor> chooseColour(QWidget* owner, const QColor& initial) override;
+  void showScreenCentredMessage(QWidget* owner, const QString& text) override;
   bool printDialog(QWidget* owner, QPrinter& printer) override;
   bool printerSetupDialog(QWidget* owner, QPrinter& printer) override;
 };

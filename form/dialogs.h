@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
@@ -59,6 +60,11 @@ public:
   // The confirmation box: title "Confirm", question icon, Yes/No/Cancel, Yes the default,
   // Escape as Cancel, its top-left corner at the given screen point.
   virtual Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) = 0;
+  // The colour dialog, opened at `initial`, custom colours offered, solid colours only; the
+  // chosen colour, or nullopt when cancelled.
+  virtual std::optional<QColor> chooseColour(QWidget* owner, const QColor& initial) = 0;
+  // A plain message box like showMessage, but centred on the screen rather than on the owner.
+  virtual void showScreenCentredMessage(QWidget* owner, const QString& text) = 0;
   // The print dialog on the program's printer; true when the user confirmed, and what the user
   // chose there (printer, paper, copies) is then the printer's setting.
   virtual bool printDialog(QWidget* owner, QPrinter& printer) = 0;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -146,6 +147,23 @@ public:
   // The mode is the status bar's height: 0 in full-screen mode. The one place that asks.
   bool isFullScreenMode() const;
 
+  // The options Stretch, Ignore and the background colour, and the splitter's live redraw
+  // (view/view_options.cpp).
+  void mnuStretchClick();
+  void mnuIgnoreClick();
+  void BackgroundColour1Click();
+  void Splitter1Moved();
+  // The File and View menus' enabling, each time the menu opens (view/main_menus.cpp).
+  void File1Click();
+  void View1Click();
+  // Help and About (view/help_commands.cpp).
+  void Help1Click();
+  void Help2Click();
+  void About1Click();
+  // Hands a file to the desktop's handler for its type; tests put a recorder in its place.
+  using UrlOpener = std::function<void(const QUrl&)>;
+  void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+
   // The folder (show/folder_commands.cpp).
   void btnFolderClick();
   void mnuOpenClick();
@@ -258,6 +276,12 @@ private:
 
   // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
   QMargins savedFrameMargins_;
+
+  // View options, the main menus' enabling and help (view/).
+  void connectViewOptions();
+  void connectMainMenus();
+  void connectHelp();
+  UrlOpener openUrl_;
 
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;

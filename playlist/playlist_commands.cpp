@@ -132,6 +132,8 @@ MenuState TForm1::menuState() const {
   MenuState s;
   s.count = ListBox1->count();
   s.selected = ListBox1->itemIndex();
+  if (s.selected >= 0)
+    s.selectedText = ListBox1->text(s.selected).toStdString();
   s.current = CurrentIndex;
   s.currentChecked = ListBox1->isChecked(CurrentIndex);
   s.pictureShown = Image1->bitmap().width() != 0;

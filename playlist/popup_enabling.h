@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lantavue {
 
-// What the two context menus read when they open.
+// What the context menus and the File and View menus read when they open.
 struct MenuState {
   std::int32_t count = 0;      // entries in the picture list
   std::int32_t selected = -1;  // the list's selected entry, -1 for none
@@ -13,6 +14,7 @@ struct MenuState {
   bool pictureShown = false;   // the picture area holds a picture of some width
   bool showStopped = true;     // the Run button reads "Run"
   bool fullScreen = false;
+  std::string selectedText; // the selected entry's text (UTF-8), empty without one
 };
 
 struct PictureMenuEnabling {

@@ -13,12 +13,13 @@ packages=(
   # printing through a CUPS scheduler of the tests' own
   cups printer-driver-cups-pdf poppler-utils util-linux
   python3
-  # the help file: its compiler, a reader library's tools for its test, and a viewer
-  fp-utils-3.2.2 libchm-bin xchm
+  # the help file: its compiler, a reader library's tools for its test, a viewer, and the
+  # desktop opener through which the program hands the file to that viewer
+  fp-utils-3.2.2 libchm-bin xchm xdg-utils
   # installing: the desktop entry's checker
   desktop-file-utils
-  # the end-to-end tests: an X server, a window manager, real input, window queries
-  xvfb openbox xdotool x11-utils
+  # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
+  xvfb openbox xdotool x11-utils x11-apps
 )
 
 missing=()

@@ -4,13 +4,16 @@
 Starts Xvfb on a free display (the server picks it) and openbox as the window manager, runs the
 program through the xcb platform and drives it with xdotool: a folder chosen in the real folder
 dialog, steps with the list's arrow keys, full-screen mode entered and left by Escape and by the
-View menu (the outer bounds must come back exactly), a playlist saved through the real save
-dialog, and the window closed with the playlist question answered Yes. What the program did is
-read back from the files it wrote. Exits 77 (skipped) when no X server can be started."""
+View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
+from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
+a playlist saved through the real save dialog, and the window closed with the playlist question
+answered Yes. Otherwise what the program did is read back from the files it wrote. Exits 77
+(skipped) when no X server can be started."""
 import os
 import pathlib
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -18,6 +21,8 @@ import time
 
 SKIP = 77
 TIMEOUT = 10.0
+# The picture area's colour with no settings file: the application workspace's.
+WORKSPACE_GREY = 0xABABAB
 
 
 class Failure(Exception):
@@ -169,6 +174,16 @@ class Session:
         self.key("Return")
         wait_for(f"the window '{title}' to close", lambda: not self.windows(exact_name(title)))
 
+    def colour_count(self, window, rgb):
+        """How many pixels of the window's contents have the colour, read from an xwd dump."""
+        return xwd_pixels(self.x_bytes("xwd", "-silent", "-id", window)).count(rgb)
+
+    def x_bytes(self, *command):
+        result = subprocess.run(command, env=self.env, capture_output=True)
+        if result.returncode != 0:
+            raise Failure(f"{' '.join(command)}: {result.stderr.decode().strip()}")
+        return result.stdout
+
     def click_first_list_row(self, window):
         # The list sits below the menu bar at the window's left; its first row is 14 px high.
         x, y, _, _ = self.inner_bounds(window)
@@ -178,6 +193,26 @@ class Session:
 def exact_name(title):
     """A pattern for xdotool's extended regular expressions that matches the title alone."""
     return "^" + "".join("\\" + c if c in "[](){}.*+?^$|\\" else c for c in title) + "$"
+
+
+def xwd_pixels(dump):
+    """The pixels of an xwd dump of a 24- or 32-bit true-colour window, as 0xRRGGBB values."""
+    header = struct.unpack(">25I", dump[:100])
+    header_size, bits_per_pixel, bytes_per_line = header[0], header[11], header[12]
+    width, height, byte_order, colours = header[4], header[5], header[7], header[19]
+    if bits_per_pixel != 32:
+        raise Failure(f"xwd gave {bits_per_pixel} bits per pixel")
+    red_mask, green_mask, blue_mask = header[14], header[15], header[16]
+    start = header_size + 12 * colours
+    order = "<" if byte_order == 0 else ">"
+    pixels = []
+    for y in range(height):
+        row = dump[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
+        for value in struct.unpack(f"{order}{width}I", row):
+            pixels.append(((value & red_mask) // (red_mask & -red_mask) << 16)
+                          | ((value & green_mask) // (green_mask & -green_mask) << 8)
+                          | (value & blue_mask) // (blue_mask & -blue_mask))
+    return pixels
 
 
 def read_text(path):
@@ -239,8 +274,20 @@ def run(session, fixtures):
             session.popup_then(["Right", "Down"], "Down", "Return")
         session.wait_bounds(window, saved, f"leaving full-screen mode by {leave}")
 
-    # Stretch Small Images: toggled here from the File menu once that command is built, checking
-    # that a small picture is redrawn enlarged at once and back.
+    print("Stretch Small Images: the small picture enlarged at once, and back")
+    # The shown entry is harbour.png, 13 x 11, in the middle of the workspace-grey area.
+    session.x("xdotool", "windowactivate", "--sync", window)
+    background = session.colour_count(window, WORKSPACE_GREY)
+    for step in ("on", "off"):
+        # File: Up from the first item wraps to Exit, then Printer Setup, Print, Background
+        # Colour, Ignore Missing Pictures, Stretch Small Images.
+        session.popup_then(["Down"], *["Up"] * 6, "Return")
+        if step == "on":
+            wait_for("the picture enlarged",
+                     lambda: session.colour_count(window, WORKSPACE_GREY) < background // 2)
+        else:
+            wait_for("the picture back at its own size",
+                     lambda: session.colour_count(window, WORKSPACE_GREY) == background)
 
     print("save the playlist through the save dialog")
     lists = root / "lists"
@@ -297,7 +344,7 @@ def run(session, fixtures):
 
 
 def main(program, fixtures):
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwd"):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed, so there is no X server to test on")
             return SKIP

@@ -72,6 +72,15 @@ Answer ScriptedDialogs::confirm(QWidget*, const QString& text, QPoint topLeft) {
   return nextAnswer(answers, "confirmation", Answer::Cancel);
 }
 
+std::optional<QColor> ScriptedDialogs::chooseColour(QWidget*, const QColor& initial) {
+  colourStarts.push_back(initial);
+  return nextAnswer<std::optional<QColor>>(colours, "colour dialog", std::nullopt);
+}
+
+void ScriptedDialogs::showScreenCentredMessage(QWidget*, const QString& text) {
+  screenCentredMessages << text;
+}
+
 bool ScriptedDialogs::printDialog(QWidget*, QPrinter& printer) {
   ++printDialogsShown;
   return applyChoice(printChoices, "print dialog", printer);

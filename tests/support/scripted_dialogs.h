@@ -21,6 +21,7 @@ public:
   std::deque<std::optional<SavePictureChoice>> savePictures;
   // An input box answer: the text the user leaves in the box and confirms, or nullopt for Cancel.
   std::deque<std::optional<QString>> inputs;
+  std::deque<std::optional<QColor>> colours;
   // A print or printer setup answer: cancelled (nullopt), or confirmed after making the user's
   // choices on the printer.
   using PrinterChoice = std::optional<std::function<void(QPrinter&)>>;
@@ -37,6 +38,8 @@ public:
   std::vector<QStringList> inputBoxes;
   QStringList confirmations;
   std::vector<QPoint> confirmPositions;
+  std::vector<QColor> colourStarts;
+  QStringList screenCentredMessages;
   int printDialogsShown = 0;
   int setupDialogsShown = 0;
 
@@ -50,6 +53,8 @@ public:
   void showMessage(QWidget* owner, const QString& text) override;
   void showError(QWidget* owner, const QString& text) override;
   Answer confirm(QWidget* owner, const QString& text, QPoint topLeft) override;
+  std::optional<QColor> chooseColour(QWidget* owner, const QColor& initial) override;
+  void showScreenCentredMessage(QWidget* owner, const QString& text) override;
   bool printDialog(QWidget* owner, QPrinter& printer) override;
   bool printerSetupDialog(QWidget* owner, QPrinter& printer) override;
 };
