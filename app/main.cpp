@@ -1,4 +1,5 @@
 #include "app/app_paths.h"
+#include "app/application_name.h"
 #include "app/command_line.h"
 #include "app/qt_dialogs.h"
 #include "form/main_window.h"
@@ -36,8 +37,7 @@ int main(int argc, char* argv[]) {
 
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lantavue"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Lantavue"));
+  lantavue::nameApplication();
 
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   lantavue::WindowFiles files{

@@ -5,6 +5,7 @@
 #include "edit/picture_printer.h"
 #include "form/dialogs.h"
 #include "form/display_panel.h"
+#include "form/file_name_text.h"
 #include "form/load_ahead.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
@@ -104,12 +105,12 @@ void TForm1::setStepButtonsEnabled(bool enabled) {
 }
 
 bool TForm1::volumeReady(const QString& path) const {
-  return volumeReady_(path.toStdString());
+  return volumeReady_(nameBytes(path));
 }
 
 void TForm1::showInsertDiskMessage(const QString& path) {
-  dialogs_->showMessage(
-      this, QString::fromStdString(insertDiskMessage(mountPointOf(path.toStdString()))));
+  dialogs_->showMessage(this,
+                        QString::fromStdString(insertDiskMessage(mountPointOf(nameBytes(path)))));
 }
 
 QPoint TForm1::confirmBoxPosition() const {

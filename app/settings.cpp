@@ -2,6 +2,7 @@
 #include "app/error_guard.h"
 #include "app/settings_file.h"
 #include "form/dialogs.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "platform/colour_names.h"
 #include "platform/error.h"
@@ -17,7 +18,7 @@ void TForm1::FormCreate() {
   // A value other than the box's own runs its change handler, which sets the timer.
   spInterval->setValue(v.Interval);
   CurrentIndex = v.Count;
-  PictureFolder = QString::fromStdString(v.Folder);
+  PictureFolder = nameText(v.Folder);
   mnuIgnore->setChecked(v.Ignore);
   mnuStretch->setChecked(v.Stretch);
   BackgroundColour = v.Background;
@@ -50,7 +51,7 @@ void TForm1::FormCloseQuery(bool& canClose) {
   }
   SettingsValues v;
   v.Interval = spInterval->value();
-  v.Folder = PictureFolder.toStdString();
+  v.Folder = nameBytes(PictureFolder);
   v.Count = CurrentIndex;
   v.Ignore = mnuIgnore->isChecked();
   v.Stretch = mnuStretch->isChecked();

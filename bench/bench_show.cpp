@@ -4,7 +4,7 @@
 
 #include "app/qt_dialogs.h"
 #include "bench/summary.h"
-#include "bench/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
 #include "form/display_image.h"
@@ -87,7 +87,7 @@ public:
   std::unique_ptr<TForm1> form;
 
 private:
-  TempFolder folder_;
+  test::ScratchFolder folder_;
 };
 
 void BM_ShowImage(benchmark::State& state, bool prepared) {

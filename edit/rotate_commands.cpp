@@ -1,4 +1,5 @@
 // The rotate buttons, Reverse Rotation and Undo Rotation.
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_list.h"
 #include "show/rotation_marker.h"
@@ -24,10 +25,9 @@ void TForm1::btnRotateClick() {
   const int selected = ListBox1->itemIndex();
   if (selected < 0)
     return;
-  const std::string entry = ListBox1->text(selected).toStdString();
-  ListBox1->setText(selected,
-                    QString::fromStdString(clockwise ? markerAfterClockwiseTurn(entry)
-                                                     : markerAfterAnticlockwiseTurn(entry)));
+  const std::string entry = nameBytes(ListBox1->text(selected));
+  ListBox1->setText(selected, nameText(clockwise ? markerAfterClockwiseTurn(entry)
+                                                 : markerAfterAnticlockwiseTurn(entry)));
 }
 
 void TForm1::mnuReverseClick() {
@@ -38,8 +38,7 @@ void TForm1::mnuUndoClick() {
   const int selected = ListBox1->itemIndex();
   if (selected < 0)
     return;
-  ListBox1->setText(
-      selected, QString::fromStdString(withoutRotation(ListBox1->text(selected).toStdString())));
+  ListBox1->setText(selected, nameText(withoutRotation(nameBytes(ListBox1->text(selected)))));
   // A copy of the index: CurrentIndex stays where the show is.
   std::int32_t index = selected;
   ShowImage(index, QStringLiteral("Undo"));

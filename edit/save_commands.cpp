@@ -1,6 +1,7 @@
 // Save picture as: the shown picture written to a file the user names.
 #include "edit/save_picture.h"
 #include "form/dialogs.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
@@ -33,15 +34,15 @@ void TForm1::SaveImageAs2Click() {
   if (selected < 0)
     return;
   const SaveDialogSetup setup =
-      saveDialogSetup(PictureFolder.toStdString(), ListBox1->text(selected).toStdString());
+      saveDialogSetup(nameBytes(PictureFolder), nameBytes(ListBox1->text(selected)));
   // An entry of another type leaves the file type the user chose last.
   if (setup.fileType != 0)
     savePictureFileType_ = setup.fileType;
   SavePictureRequest request;
   request.file.filter = savePictureFilter();
   request.file.defaultSuffix = QString::fromStdString(setup.defaultExtension).mid(1);
-  request.file.fileName = QString::fromStdString(setup.fileName);
-  request.file.directory = QString::fromStdString(setup.startFolder);
+  request.file.fileName = nameText(setup.fileName);
+  request.file.directory = nameText(setup.startFolder);
   request.fileType = savePictureFileType_;
 
   const std::optional<SavePictureChoice> chosen = dialogs_->savePictureFileName(this, request);
@@ -49,7 +50,7 @@ void TForm1::SaveImageAs2Click() {
     return;
   savePictureFileType_ = chosen->fileType;
   // A name of another type writes nothing and says nothing.
-  if (savePicture(chosen->path.toStdString(), Image1->bitmap()) == SaveOutcome::Failed)
+  if (savePicture(nameBytes(chosen->path), Image1->bitmap()) == SaveOutcome::Failed)
     dialogs_->showMessage(this, QString::fromUtf8(kSaveFailedMessage));
 }
 

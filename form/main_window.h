@@ -234,6 +234,10 @@ private:
   std::unique_ptr<PicturePrinter> picturePrinter_;
 
 public:
+  // The folder and playlist commands once their dialog has answered, so the command line
+  // runs them with its own path (show/folder_commands.cpp, playlist/playlist_commands.cpp).
+  void openPictureFolder(QString folder);
+  void openPlaylistFile(const QString& path);
   // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
   void openStartTarget(const StartTarget& target);
   Dialogs& dialogs() { return *dialogs_; }

@@ -1,5 +1,8 @@
 #include "form/picture_list.h"
 
+#include "form/file_name_text.h"
+
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +19,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     return {};
   const Entry& e = entries_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole)
-    return e.text;
+    return shownName(e.text);
   if (role == Qt::CheckStateRole)
     return e.checked ? Qt::Checked : Qt::Unchecked;
   return {};
@@ -92,7 +95,6 @@ PictureList::PictureList(QWidget* parent) : QListView(parent), model_(this) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFrameShape(QFrame::NoFrame);
-  setContextMenuPolicy(Qt::NoContextMenu);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           &PictureList::forgetBadRows);
   connect(&model_, &QAbstractItemModel::modelReset, this, &PictureList::forgetBadRows);
@@ -137,9 +139,9 @@ void PictureList::forgetBadRows() {
 }
 
 void PictureList::mousePressEvent(QMouseEvent* event) {
-  // A right click leaves the selection where it is; its release shows the selected
-  // entry again and opens the list's menu.
-  if (event->button() == Qt::RightButton) {
+  // Only the left button moves the selection. A right click leaves it where it is; its
+  // release shows the selected entry again and opens the list's menu.
+  if (event->button() != Qt::LeftButton) {
     event->accept();
     return;
   }
@@ -147,15 +149,40 @@ void PictureList::mousePressEvent(QMouseEvent* event) {
   // A press on a check box is taken by the box alone; the row is selected all the
   // same, so that the release shows the entry whose mark was clicked.
   const QModelIndex pressed = indexAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton && pressed.isValid() && pressed.row() != itemIndex())
+  if (pressed.isValid() && pressed.row() != itemIndex())
     setItemIndex(pressed.row());
 }
 
 void PictureList::mouseReleaseEvent(QMouseEvent* event) {
-  QListView::mouseReleaseEvent(event);
+  // The view saw no press of another button, so only the left one's release is its business.
+  if (event->button() == Qt::LeftButton)
+    QListView::mouseReleaseEvent(event);
+  else
+    event->accept();
   emit mouseReleased();
   if (event->button() == Qt::RightButton)
     emit contextMenuWanted(event->globalPosition().toPoint());
+}
+
+QItemSelectionModel::SelectionFlags PictureList::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  // The selection is the shown entry: neither Ctrl with a click or Space nor a click below
+  // the last row clears it.
+  const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+  return !index.isValid() || command.testFlag(QItemSelectionModel::Deselect)
+             ? QItemSelectionModel::NoUpdate
+             : command;
+}
+
+void PictureList::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 asks for the menu as the Menu key does; the platform turns the Menu key itself
+  // into a context-menu event.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    event->accept();
+    requestMenuAtSelection();
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 void PictureList::keyReleaseEvent(QKeyEvent* event) {
@@ -163,6 +190,21 @@ void PictureList::keyReleaseEvent(QKeyEvent* event) {
   // Holding a key repeats presses; only the final release counts.
   if (!event->isAutoRepeat())
     emit keyReleased(event->key());
+}
+
+void PictureList::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  // A right button's menu opens at its release.
+  if (event->reason() == QContextMenuEvent::Keyboard)
+    requestMenuAtSelection();
+}
+
+void PictureList::requestMenuAtSelection() {
+  const int row = itemIndex();
+  const QRect rect = row >= 0 ? visualRect(model_.index(row)) : QRect();
+  const QPoint at =
+      rect.isValid() && viewport()->rect().intersects(rect) ? rect.bottomLeft() : QPoint(0, 0);
+  emit contextMenuWanted(viewport()->mapToGlobal(at));
 }
 
 void PictureList::scrollContentsBy(int dx, int dy) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/file_name_text.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QSet>
@@ -31,15 +33,15 @@ public:
 
   const std::vector<Entry>& entries() const { return entries_; }
   void setEntries(std::vector<Entry> entries);
-  // Replaces the entries with one per item: its text from `name` (UTF-8 bytes) and its check
-  // mark from `checked`, each a callable or a member pointer. The folder scan and an opened
+  // Replaces the entries with one per item: its text from `name` (a file name's bytes) and its
+  // check mark from `checked`, each a callable or a member pointer. The folder scan and an opened
   // playlist both fill the list this way.
   template <typename Items, typename Name, typename Checked>
   void setEntriesFrom(const Items& items, Name name, Checked checked) {
     std::vector<Entry> made;
     made.reserve(std::size(items));
     for (const auto& item : items)
-      made.push_back({QString::fromStdString(std::invoke(name, item)), std::invoke(checked, item)});
+      made.push_back({nameText(std::invoke(name, item)), std::invoke(checked, item)});
     setEntries(std::move(made));
   }
   void setText(int row, const QString& text);
@@ -82,11 +84,17 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
 
 private:
   void forgetBadRows();
+  // The menu asked for from the keyboard opens below the selected row.
+  void requestMenuAtSelection();
 
   PictureListModel model_;
   QSet<int> badRows_;

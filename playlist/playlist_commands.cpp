@@ -1,5 +1,6 @@
 // Opening and saving playlists, the check-mark commands and the context menus' enabling.
 #include "form/dialogs.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
@@ -38,19 +39,23 @@ void TForm1::connectPlaylistCommands() {
 void TForm1::OpenPlaylist1Click() {
   const std::optional<QString> chosen =
       dialogs_->openFileName(this, {kPlaylistFilter, QStringLiteral("lst"), {}, {}});
-  if (!chosen)
-    return;
-  PlaylistFileName = *chosen;
-  if (!PlaylistFileName.startsWith(QLatin1Char('/'))) {
-    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") +
-                                    PlaylistFileName.left(1));
-  } else if (!volumeReady(PlaylistFileName)) {
-    showInsertDiskMessage(PlaylistFileName);
+  if (chosen)
+    openPlaylistFile(*chosen);
+}
+
+void TForm1::openPlaylistFile(const QString& path) {
+  // The name is taken only once the file is going to be read: a command that stops before
+  // keeps the old one, so a later save cannot overwrite a list that was never read.
+  if (!path.startsWith(QLatin1Char('/'))) {
+    dialogs_->showMessage(this, QStringLiteral("Please insert disk in drive ") + path.left(1));
+  } else if (!volumeReady(path)) {
+    showInsertDiskMessage(path);
     return;
   }
+  PlaylistFileName = path;
 
-  const PlaylistContents contents = ReadPlaylist(PlaylistFileName.toStdString());
-  PictureFolder = QString::fromStdString(contents.Folder);
+  const PlaylistContents contents = ReadPlaylist(nameBytes(PlaylistFileName));
+  PictureFolder = nameText(contents.Folder);
   CurrentIndex = contents.Position;
   ListBox1->entries().setEntriesFrom(contents.Entries, &PlaylistEntry::Name,
                                      &PlaylistEntry::Checked);
@@ -63,10 +68,10 @@ void TForm1::OpenPlaylist1Click() {
     showInsertDiskMessage(PictureFolder);
     return;
   }
-  setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
+  setStepButtonsEnabled(folderExists(nameBytes(PictureFolder)));
   rbPlaylist->setChecked(true);
-  setWindowTitle(QStringLiteral("Lantavue [") + QFileInfo(PlaylistFileName).completeBaseName() +
-                 QLatin1Char(']'));
+  setWindowTitle(QStringLiteral("Lantavue [") +
+                 shownName(QFileInfo(PlaylistFileName).completeBaseName()) + QLatin1Char(']'));
   ShowImage(CurrentIndex, QStringLiteral("openplaylist"));
 }
 
@@ -93,13 +98,13 @@ void TForm1::SavePlaylistAsClick() {
 
 void TForm1::writeCurrentPlaylist() {
   PlaylistContents contents;
-  contents.Folder = PictureFolder.toStdString();
+  contents.Folder = nameBytes(PictureFolder);
   contents.Position = CurrentIndex;
   const auto& entries = ListBox1->entries().entries();
   contents.Entries.reserve(entries.size());
   for (const auto& e : entries)
-    contents.Entries.push_back({e.text.toStdString(), e.checked});
-  WritePlaylist(PlaylistFileName.toStdString(), contents);
+    contents.Entries.push_back({nameBytes(e.text), e.checked});
+  WritePlaylist(nameBytes(PlaylistFileName), contents);
   // Cleared only once the file is written: a failed save must still be offered
   // again when the window closes.
   PlaylistModified = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/int_text.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,12 +23,13 @@ bool isBlank(char c) {
 }
 
 // Names an INI key cannot hold as they stand. Windows file names never contain '"',
-// so a quoted key can only be one of ours.
+// so a quoted key can only be one of ours. A name that is not UTF-8 (Linux names are bytes)
+// is quoted too: the file's text stays UTF-8.
 bool needsQuoting(std::string_view name) {
   const auto unfit = [](char c) { return c == '=' || c == '\r' || c == '\n'; };
   return name.empty() || name.front() == '[' || name.front() == ';' || name.front() == '"' ||
          isBlank(name.front()) || isBlank(name.back()) ||
-         std::any_of(name.begin(), name.end(), unfit);
+         std::any_of(name.begin(), name.end(), unfit) || !isValidUtf8(name);
 }
 
 // What the quoted form escapes beyond '%' (so decoding gives back exactly the name), '=',
@@ -45,9 +47,11 @@ bool escaped(char c, Escapes escapes) {
 
 std::string quoteName(std::string_view name, Escapes escapes) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  // The bytes of a name that is not UTF-8 are all encoded, so the key is plain ASCII.
+  const bool encodeHighBytes = !isValidUtf8(name);
   std::string key = "\"";
   for (char c : name) {
-    if (escaped(c, escapes)) {
+    if (escaped(c, escapes) || (encodeHighBytes && static_cast<unsigned char>(c) >= 0x80)) {
       key += '%';
       key += kHexDigits[static_cast<unsigned char>(c) >> 4];
       key += kHexDigits[static_cast<unsigned char>(c) & 0xF];
@@ -80,6 +84,14 @@ std::string nameForKey(std::string_view key) {
   return quoted ? unquoteName(key) : std::string(key);
 }
 
+// A folder that is not UTF-8 takes the quoted form too, quotes included in the value (the
+// reader strips one pair), so it can neither turn the file into another encoding nor be
+// taken for a folder written in quotes.
+std::string folderValue(const std::string& folder) {
+  const bool quote = !isValidUtf8(folder) || (!folder.empty() && folder.front() == '"');
+  return quote ? quoteName(folder, Escapes::Specials) : folder;
+}
+
 // Each entry gets a key of its own: the name itself where it can stand as one, else a
 // quoted form that no earlier key matches without regard to case (Linux names may differ
 // only in case). Only an entry named exactly as an earlier one shares that one's key.
@@ -103,7 +115,7 @@ void writeEntry(IniFile& ini, const PlaylistEntry& entry) {
 PlaylistContents ReadPlaylist(const std::string& path) {
   const IniFile ini(path);
   PlaylistContents contents;
-  contents.Folder = ini.readString(kFolderSection, kFolderKey, "");
+  contents.Folder = nameForKey(ini.readString(kFolderSection, kFolderKey, ""));
   contents.Position =
       readIniInteger(ini.readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
   contents.Entries.reserve(ini.lineCount(kListSection));
@@ -116,7 +128,7 @@ PlaylistContents ReadPlaylist(const std::string& path) {
 
 void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   IniFile ini(path);
-  ini.writeString(kFolderSection, kFolderKey, contents.Folder);
+  ini.writeString(kFolderSection, kFolderKey, folderValue(contents.Folder));
   ini.writeInteger(kCountSection, kCountKey, contents.Position);
   // Erasing first puts the list, in its new order, at the end of the file.
   ini.eraseSection(kListSection);

@@ -1,5 +1,6 @@
 // Choosing the picture folder and listing its pictures.
 #include "form/dialogs.h"
+#include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_list.h"
 #include "platform/error.h"
@@ -30,7 +31,10 @@ QString TForm1::GetFolder() {
 }
 
 void TForm1::btnFolderClick() {
-  QString folder = GetFolder();
+  openPictureFolder(GetFolder());
+}
+
+void TForm1::openPictureFolder(QString folder) {
   // Kept without a trailing slash; the root stays "/".
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
     folder.chop(1);
@@ -42,7 +46,7 @@ void TForm1::btnFolderClick() {
     }
     FillListBox();
   }
-  setStepButtonsEnabled(folderExists(PictureFolder.toStdString()));
+  setStepButtonsEnabled(folderExists(nameBytes(PictureFolder)));
 }
 
 bool TForm1::DiskInDrive(const QString& path) {
@@ -53,7 +57,7 @@ bool TForm1::DiskInDrive(const QString& path) {
 
 void TForm1::FillListBox() {
   PlaylistModified = true;
-  const std::vector<std::string> names = listPictureFiles(PictureFolder.toStdString());
+  const std::vector<std::string> names = listPictureFiles(nameBytes(PictureFolder));
   ListBox1->entries().setEntriesFrom(names, std::identity{},
                                      [](const std::string&) { return true; });
   if (ListBox1->count() == 0) {

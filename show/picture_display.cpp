@@ -1,4 +1,5 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
+#include "form/file_name_text.h"
 #include "form/load_ahead.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
@@ -104,7 +105,7 @@ bool TForm1::showEntry(std::int32_t index) {
   const PixelMemorySourceScope reuse(loadAhead_->memory());
   QImage display;
   ShownEntry entry =
-      loadEntry(PictureFolder.toStdString(), ListBox1->text(index).toStdString(), *fileLookup_,
+      loadEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
                 [this, &display](const std::string& path) -> std::optional<Bitmap> {
                   std::optional<PreparedPicture> prepared =
                       loadAhead_->take(path, PictureArea::displayLimit());
@@ -113,7 +114,7 @@ bool TForm1::showEntry(std::int32_t index) {
                   display = std::move(prepared->display);
                   return std::move(prepared->bitmap);
                 });
-  const QString path = QString::fromStdString(entry.path);
+  const QString path = shownName(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
     MarkAsBad(index);
@@ -147,7 +148,7 @@ void TForm1::prepareNextPicture() {
                      rbAll->isChecked(), [this](std::int32_t i) { return entryChecked(i); });
   if (next) {
     const EntryFile file =
-        locateEntry(PictureFolder.toStdString(), ListBox1->text(*next).toStdString(), *fileLookup_);
+        locateEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(*next)), *fileLookup_);
     if (!file.path.empty() && file.kind != PictureKind::None) {
       loadAhead_->prepare(file.path, file.kind, PictureArea::displayLimit());
       return;

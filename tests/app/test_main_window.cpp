@@ -1,10 +1,12 @@
 #include "app/app_paths.h"
+#include "app/application_name.h"
 #include "app/error_guard.h"
 #include "form/display_panel.h"
 #include "form/picture_list.h"
 #include "support/window_fixture.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -174,6 +176,16 @@ TEST(ProgramFiles, SettingsAndHelpSitBesideTheProgram) {
   EXPECT_EQ(besideProgram("/opt/viewer.bin", ".chm"), "/opt/viewer.chm");
   EXPECT_EQ(besideProgram("/opt/v1.2/viewer", ".ini"), "/opt/v1.2/viewer.ini");
   EXPECT_EQ(besideProgram("/opt/.hidden", ".ini"), "/opt/.hidden.ini");
+}
+
+TEST(ApplicationName, IsLantavueWithNoDisplayNameForTheWindowSystemToAppendToTitles) {
+  nameApplication();
+  EXPECT_EQ(QCoreApplication::applicationName(), "Lantavue");
+  // Only a display name that was never set follows the application's name; a set one is
+  // appended by the window system to every title that does not already end with it.
+  QCoreApplication::setApplicationName(QStringLiteral("Other"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Other");
+  nameApplication();
 }
 
 TEST(FileDialogs, FiltersTurnIntoQtsForm) {

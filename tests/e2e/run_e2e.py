@@ -143,10 +143,17 @@ class Session:
 
     # --- the program -------------------------------------------------------------------
     def main_window(self):
-        return wait_for("the main window", lambda: self.windows("^Lantavue$"))[0]
+        return self.dialog("Lantavue")
 
     def dialog(self, title):
-        return wait_for(f"the dialog '{title}'", lambda: self.windows("^" + title))[0]
+        """A window by its whole title, as the window manager shows it (_NET_WM_NAME, which
+        xdotool's search does not look at alone): nothing may be appended to the program's own
+        titles."""
+        window = wait_for(f"the window '{title}'", lambda: self.windows(exact_name(title)))[0]
+        shown = self.x("xdotool", "getwindowname", window).rstrip("\n")
+        if shown != title:
+            raise Failure(f"the window '{title}' is titled '{shown}'")
+        return window
 
     def program_windows(self):
         return set(self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.viewer.pid),
@@ -165,7 +172,7 @@ class Session:
         self.x("xdotool", "windowactivate", "--sync", dialog)
         self.x("xdotool", "type", "--delay", "5", text)
         self.key("Return")
-        wait_for(f"the dialog '{title}' to close", lambda: not self.windows("^" + title))
+        wait_for(f"the window '{title}' to close", lambda: not self.windows(exact_name(title)))
 
     def colour_count(self, window, rgb):
         """How many pixels of the window's contents have the colour, read from an xwd dump."""
@@ -181,6 +188,11 @@ class Session:
         # The list sits below the menu bar at the window's left; its first row is 14 px high.
         x, y, _, _ = self.inner_bounds(window)
         self.x("xdotool", "mousemove", str(x + 60), str(y + 30), "click", "1")
+
+
+def exact_name(title):
+    """A pattern for xdotool's extended regular expressions that matches the title alone."""
+    return "^" + "".join("\\" + c if c in "[](){}.*+?^$|\\" else c for c in title) + "$"
 
 
 def xwd_pixels(dump):
@@ -236,6 +248,14 @@ def run(session, fixtures):
     session.click_first_list_row(window)  # shows entry 0
     session.key("Down", "Down")  # Next, Next: entry 2
 
+    print("the list's menu from the keyboard: the Menu key and Shift+F10")
+    for keys in ("Menu", "shift+F10"):
+        before = session.program_windows()
+        session.key(keys)
+        wait_for(f"the list's menu on {keys}", lambda: session.program_windows() - before)
+        session.key("Escape")
+        wait_for(f"the list's menu to close", lambda: not session.program_windows() - before)
+
     print("full screen, left by Escape and by the View menu")
     session.x("xdotool", "windowsize", window, "758", "535")
     session.x("xdotool", "windowmove", window, "91", "90")
@@ -275,7 +295,7 @@ def run(session, fixtures):
     session.x("xdotool", "windowactivate", "--sync", window)
     # File: Open Picture Folder, Open Playlist, Save Playlist, Save Playlist As...
     session.popup_then(["Down"], "Down", "Down", "Down", "Return")
-    session.type_into_dialog("Save", str(lists / "harbour.lst"))
+    session.type_into_dialog("Save As", str(lists / "harbour.lst"))
     playlist = lists / "harbour.lst"
     wait_for("the playlist file", playlist.exists)
     text = read_text(playlist)
@@ -306,6 +326,21 @@ def run(session, fixtures):
     settings = read_text(app / "lantavue.ini")
     if f"Folder={pictures}\n" not in settings or "Count=1\n" not in settings:
         raise Failure(f"the settings written at close hold:\n{settings}")
+
+    print("open the playlist from the command line: the caption names it, and nothing more")
+    viewer = subprocess.Popen([str(app / "lantavue"), str(playlist)], env=session.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    session.processes.append(viewer)
+    session.viewer = viewer
+    window = session.dialog("Lantavue [harbour]")
+    session.x("xdotool", "windowactivate", "--sync", window)
+    session.popup_then(["Down"], "Up", "Return")  # File > Exit; opening changed nothing to ask
+    try:
+        code = viewer.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end at Exit after opening the playlist")
+    if code != 0:
+        raise Failure(f"the program ended with {code}: {viewer.stderr.read().decode()}")
 
 
 def main(program, fixtures):

@@ -196,13 +196,61 @@ TEST_F(PlaylistCommandsTest, PlaylistOnAVolumeNotReadyIsNotRead) {
   const QStringList texts = listTexts();
   open(list);
 
-  EXPECT_EQ(form->PlaylistFileName, list);
   EXPECT_EQ(dialogs->messages.size(), 1);
   EXPECT_TRUE(dialogs->messages.value(0).startsWith("Please insert a disk in drive "));
   EXPECT_TRUE(dialogs->messages.value(0).endsWith(" and try again."));
   EXPECT_EQ(listTexts(), texts);
   EXPECT_EQ(form->windowTitle(), "Lantavue");
 }
+
+// A playlist that could not be read must never be overwritten by the list on screen: the
+// name and caption from before stay, whether a playlist was named then or not.
+struct UnreadCase {
+  const char* before; // the playlist opened first, or none
+  const char* caption;
+  bool closeInsteadOfSave;
+};
+
+class UnreadPlaylistTest : public PlaylistCommandsTest,
+                           public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(UnreadPlaylistTest, KeepsTheNameAndCaptionSoNoSaveOverwritesIt) {
+  const QString unread = writeList("unread.lst", "2", "1010");
+  const QByteArray unreadBytes = fileBytes(unread);
+  createWindow([unread](const std::string& path) { return path != unread.toStdString(); });
+  QString before;
+  QByteArray beforeBytes;
+  if (*GetParam().before) {
+    before = writeList(GetParam().before, "0");
+    beforeBytes = fileBytes(before);
+    open(before);
+  }
+  scan(pictures.path());
+  open(unread);
+
+  EXPECT_EQ(form->PlaylistFileName, before);
+  EXPECT_EQ(form->windowTitle(), GetParam().caption);
+  // No playlist named: the save asks for a name, and this one is cancelled.
+  if (before.isEmpty())
+    dialogs->saveFiles.push_back(std::nullopt);
+  if (GetParam().closeInsteadOfSave) {
+    dialogs->answers.push_back(Answer::Yes);
+    form->close();
+  } else {
+    form->SavePlaylist1->trigger();
+  }
+  EXPECT_EQ(dialogs->saveRequests.size(), before.isEmpty() ? 1u : 0u);
+  EXPECT_EQ(fileBytes(unread), unreadBytes);
+  // The save went to the playlist named before, now holding the scanned list's check marks.
+  if (!before.isEmpty())
+    EXPECT_NE(fileBytes(before), beforeBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadPlaylistTest,
+                         ::testing::Values(UnreadCase{"", "Lantavue", false},
+                                           UnreadCase{"", "Lantavue", true},
+                                           UnreadCase{"first.lst", "Lantavue [first]", false},
+                                           UnreadCase{"first.lst", "Lantavue [first]", true}));
 
 class OpenKeepsModifiedTest : public PlaylistCommandsTest,
                               public ::testing::WithParamInterface<bool> {};

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/ini_file.h"
+#include "platform/text_encoding.h"
 #include "show/folder_scan.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
@@ -232,6 +233,36 @@ TEST_F(PlaylistFileTest, NamesNoKeyCanHoldRoundTripAndKeepTheFileWhole) {
   const IniFile ini(path());
   EXPECT_EQ(ini.keys("Playlist").size(), entries.size());
   EXPECT_EQ(ini.keys("PlaylistFolder"), std::vector<std::string>{"Folder"});
+}
+
+// Linux names are bytes: a name that is not UTF-8 is kept in the quoted form with its bytes
+// above ASCII encoded, so the file stays UTF-8 and every other name reads as written.
+TEST_F(PlaylistFileTest, NamesThatAreNotUtf8RoundTripAndTheFileStaysUtf8) {
+  const std::vector<PlaylistEntry> entries = {
+      {"\xE9t\xE9.bmp", true}, {"caf\xC3\xA9.jpg", false},      {"~\xC9T\xC9.bmp", false},
+      {"\xE9t\xE9.BMP", true}, {"half \xC3 of=\xA9.png", true}, {"\xFF", false}};
+  WritePlaylist(path(), {"/m\xE9"
+                         "dia/\"x\"",
+                         0, entries});
+  EXPECT_TRUE(isValidUtf8(content()));
+  EXPECT_EQ(ReadPlaylist(path()).Folder, "/m\xE9"
+                                         "dia/\"x\"");
+  EXPECT_NE(content().find("\r\n\"%E9t%E9.bmp\"=1\r\n"), std::string::npos) << content();
+  EXPECT_NE(content().find("\r\ncaf\xC3\xA9.jpg=0\r\n"), std::string::npos) << content();
+  EXPECT_EQ(ReadPlaylist(path()).Entries, entries);
+  // Saved again over itself, as the next Save Playlist does.
+  WritePlaylist(path(), ReadPlaylist(path()));
+  EXPECT_EQ(ReadPlaylist(path()).Entries, entries);
+
+  // A folder in quotes, as a Windows program may write it, reads without them; one whose name
+  // begins with a quote is written so that it keeps its own.
+  for (const auto& [written, read] :
+       {std::pair{"\"C:\\Pics\"", "C:\\Pics"}, {"/plain", "/plain"}}) {
+    withContent(std::string("[PlaylistFolder]\r\nFolder=") + written + "\r\n");
+    EXPECT_EQ(ReadPlaylist(path()).Folder, read) << written;
+  }
+  WritePlaylist(path(), {"\"x\"", 0, {}});
+  EXPECT_EQ(ReadPlaylist(path()).Folder, "\"x\"");
 }
 
 TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {

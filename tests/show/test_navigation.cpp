@@ -2,6 +2,8 @@
 #include "form/picture_list.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace lantavue::test {
 namespace {
@@ -59,18 +63,84 @@ TEST_F(NavigationTest, RewindForwardAndClicksMoveWithoutMarkingThePlaylistChange
   EXPECT_FALSE(form->PlaylistModified);
 }
 
-TEST_F(NavigationTest, ARightClickShowsTheSelectedEntryAgainAndOpensTheListMenu) {
+// Only the left button moves the selection; the release of any button shows the selected
+// entry again, and the right one's also opens the list's menu.
+struct ButtonCase {
+  Qt::MouseButton button;
+  bool menuOpens;
+};
+
+class OtherButtonTest : public NavigationTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(OtherButtonTest, LeavesTheSelectionAndShowsTheSelectedEntryAgain) {
   scanFive();
   form->CurrentIndex = 1;
   form->ShowImage(form->CurrentIndex, QStringLiteral("ListBox1"));
   form->CurrentIndex = 4; // as if a later step had moved on without the list
   const QRect row = form->ListBox1->visualRect(form->ListBox1->entries().index(3));
-  QTest::mouseClick(form->ListBox1->viewport(), Qt::RightButton, {}, row.center());
-  EXPECT_EQ(form->ListBox1->itemIndex(), 1) << "a right click leaves the selection";
+  QTest::mouseClick(form->ListBox1->viewport(), GetParam().button, {}, row.center());
+  EXPECT_EQ(form->ListBox1->itemIndex(), 1) << "only the left button selects";
   EXPECT_EQ(form->CurrentIndex, 1);
-  EXPECT_TRUE(form->PopupMenu2->isVisible());
-  EXPECT_TRUE(form->CheckAll1->isEnabled());
+  EXPECT_EQ(form->StatusPanels[1]->text(), "2 x 1");
+  EXPECT_TRUE(form->ListBox1->isChecked(3));
+  EXPECT_EQ(form->PopupMenu2->isVisible(), GetParam().menuOpens);
+  if (GetParam().menuOpens)
+    EXPECT_TRUE(form->CheckAll1->isEnabled());
   form->PopupMenu2->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OtherButtonTest,
+                         ::testing::Values(ButtonCase{Qt::RightButton, true},
+                                           ButtonCase{Qt::MiddleButton, false}));
+
+// The shown entry stays selected whatever clears a selection in an ordinary list.
+TEST_F(NavigationTest, TheSelectionCannotBeCleared) {
+  scanFive();
+  PictureList* list = form->ListBox1;
+  const QRect row = list->visualRect(list->entries().index(0));
+  const std::function<void()> attempts[] = {
+      [&] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+      },
+      [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); },
+      [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, row.height() * 9)); },
+  };
+  for (std::size_t i = 0; i < std::size(attempts); ++i) {
+    attempts[i]();
+    EXPECT_EQ(list->itemIndex(), 0) << "attempt " << i;
+    EXPECT_EQ(form->CurrentIndex, 0) << "attempt " << i;
+  }
+  form->btnNextClick();
+  EXPECT_EQ(list->itemIndex(), 1);
+}
+
+// The Menu key reaches the list as a keyboard context-menu event (the platform makes it);
+// Shift+F10 as a key. Either opens the list's menu below the selected row.
+TEST_F(NavigationTest, TheListMenuOpensFromTheKeyboard) {
+  scanFive();
+  form->CurrentIndex = 2;
+  form->ShowImage(form->CurrentIndex, QStringLiteral("ListBox1"));
+  PictureList* list = form->ListBox1;
+  const QRect row = list->visualRect(list->entries().index(2));
+  const std::function<void()> keys[] = {
+      [&] {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  list->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(list, &menuKey);
+      },
+      [&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); },
+  };
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    keys[i]();
+    EXPECT_TRUE(form->PopupMenu2->isVisible()) << "key " << i;
+    EXPECT_EQ(form->PopupMenu2->pos(), list->viewport()->mapToGlobal(row.bottomLeft()))
+        << "key " << i;
+    EXPECT_TRUE(form->SaveImageAs2->isEnabled()) << "key " << i;
+    form->PopupMenu2->close();
+  }
+  // F10 alone is not the menu's key.
+  QTest::keyClick(list, Qt::Key_F10);
+  EXPECT_FALSE(form->PopupMenu2->isVisible());
 }
 
 TEST_F(NavigationTest, ClickingACheckBoxTogglesItsMarkAndShowsTheEntry) {
