@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -621,9 +620,7 @@ void IniFile::visitKeys(
 }
 
 // Visits the keys of a section not split yet straight from its text, so a list that is only
-// read never becomes lines. Names are told apart by a table of hashes and where each line
-// starts, filled a run of lines at a time with their slots asked for ahead, as indexKeys
-// does. False when the text is too long for the table's offsets.
+// read never becomes lines. False when the text is too long for the NameSet's line starts.
 bool IniFile::visitUnsplit(
     const Section& section,
     const std::function<void(std::string_view, std::string_view)>& visit) const {
@@ -631,32 +628,10 @@ bool IniFile::visitUnsplit(
   if (bodyLine == kNoLine || lines_[bodyLine].kind != LineKind::Body)
     return true;
   const std::string_view body = lines_[bodyLine].bytes;
-  if (body.size() >= std::numeric_limits<std::uint32_t>::max())
+  if (body.size() >= NameSet::kAbsent)
     return false;
-
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t start = std::numeric_limits<std::uint32_t>::max(); // of the line; max: free
-  };
-  const auto lineCount = countLineFeeds(body);
-  std::vector<Slot> slots(std::bit_ceil(std::max<std::size_t>(16, (lineCount + 1) * 4 / 3 + 1)));
-  const std::size_t mask = slots.size() - 1;
-  const auto nameAt = [&body](std::uint32_t start) {
-    return keyBytes(body.substr(start, lineEnd(body, start) - start));
-  };
-  // True the first time a name comes.
-  const auto firstTime = [&](std::string_view name, std::uint32_t hash, std::uint32_t start) {
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots[i];
-      if (slot.start == std::numeric_limits<std::uint32_t>::max()) {
-        slot = Slot{hash, start};
-        return true;
-      }
-      if (slot.hash == hash && equalFolded(nameAt(slot.start), name))
-        return false;
-    }
-  };
-
+  NameSet names(body.size() / 16); // lines of a usual length at the least; it grows
+  // A run of names is hashed and their memory asked for before any is looked up.
   constexpr std::size_t kRun = 16;
   struct Key {
     std::string_view name, value;
@@ -671,13 +646,14 @@ bool IniFile::visitUnsplit(
         continue;
       const auto [name, value] = keyAndValue(bytes);
       const std::uint32_t hash = foldedHash(name);
-      __builtin_prefetch(&slots[hash & mask]);
+      names.prefetch(hash);
       run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
     }
     for (std::size_t i = 0; i < count; ++i) {
       const Key& key = run[i];
-      if (!firstTime(key.name, key.hash, key.start))
+      if (names.find(body, key.name, key.hash) != NameSet::kAbsent)
         continue;
+      names.add(key.hash, key.start);
       if (encoding_ == Encoding::Windows1252)
         visit(decode(key.name), decode(key.value));
       else
@@ -691,26 +667,43 @@ bool IniFile::visitUnsplit(
 // The name is spelled in `spelling` when the file's code page differs from UTF-8.
 IniFile::KeySpot IniFile::spotToWrite(std::string_view section, std::string_view key,
                                       std::string_view value, std::string& spelling) {
-  if (!isValidSectionName(section) || !isValidKeyName(key))
-    throw std::invalid_argument("INI section or key name cannot be stored as it stands");
-  if (holdsLineBreak(value))
-    throw LantavueError("Unable to write to " + path_);
-  if (encoding_ == Encoding::Windows1252 &&
-      !(utf8ToWindows1252(section) && utf8ToWindows1252(key) && utf8ToWindows1252(value)))
+  checkWritable(section, key, value);
+  if (!fitsCodePage(section, key, value))
     convertToUtf8();
 
   Section* target = findSection(section);
   if (!target) {
-    const std::uint32_t header =
-        insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header);
-    const std::string_view name = headerName(lines_[header].bytes);
-    headerIndex_.insert(name, foldedHash(name), header, lines_);
+    addHeader(section);
     target = findSection(section);
   }
   const std::string_view name =
       encoding_ == Encoding::Windows1252 ? std::string_view(spelling = encode(key)) : key;
   const std::uint32_t hash = foldedHash(name);
   return {target, name, hash, target->index.find(name, hash, lines_)};
+}
+
+void IniFile::checkWritable(std::string_view section, std::string_view key,
+                            std::string_view value) const {
+  if (!isValidSectionName(section) || !isValidKeyName(key))
+    throw std::invalid_argument("INI section or key name cannot be stored as it stands");
+  if (holdsLineBreak(value))
+    throw LantavueError("Unable to write to " + path_);
+}
+
+// Whether the file's code page can spell them all; UTF-8 spells everything.
+bool IniFile::fitsCodePage(std::string_view section, std::string_view key,
+                           std::string_view value) const {
+  return encoding_ != Encoding::Windows1252 ||
+         (utf8ToWindows1252(section) && utf8ToWindows1252(key) && utf8ToWindows1252(value));
+}
+
+// A new section's header at the end of the file, indexed.
+std::uint32_t IniFile::addHeader(std::string_view section) {
+  const std::uint32_t header =
+      insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header);
+  const std::string_view name = headerName(lines_[header].bytes);
+  headerIndex_.insert(name, foldedHash(name), header, lines_);
+  return header;
 }
 
 // The quote that goes around the value: quotes keep blanks, and quotes of the value's own,
@@ -738,16 +731,6 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
   const std::string_view quote = valueQuote(value);
   lines_[spot.line].bytes =
       store({keyBytes(old), "=", quote, encode(value), quote, lineTerminator(old)});
-}
-
-std::optional<std::string> IniFile::addString(std::string_view section, std::string_view key,
-                                              std::string_view value) {
-  std::string spelling;
-  const KeySpot spot = spotToWrite(section, key, value, spelling);
-  if (spot.line != kNoLine)
-    return decode(keyBytes(lines_[spot.line].bytes));
-  addKey(spot, value);
-  return std::nullopt;
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -804,6 +787,217 @@ void IniFile::dropKeyLines(std::uint32_t body) {
   }
   if (run != std::string_view::npos)
     link(after, bytes.substr(run), LineKind::Other);
+}
+
+// The table is made as names are looked up, at the size they need then.
+IniFile::NameSet::NameSet(std::size_t namesAhead) : slots_(16) {
+  sizeFilter(namesAhead);
+}
+
+namespace {
+
+// The filter's word and its two bits for a name's hash.
+struct FilterBits {
+  std::size_t word;
+  std::uint64_t bits;
+};
+
+FilterBits filterBits(std::uint32_t hash, std::size_t words) {
+  const std::uint64_t mixed = hash * 0x9E3779B97F4A7C15u;
+  return {static_cast<std::size_t>(mixed >> 40) & (words - 1),
+          (std::uint64_t{1} << (mixed & 63)) | (std::uint64_t{1} << ((mixed >> 6) & 63))};
+}
+
+} // namespace
+
+std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view name,
+                                     std::uint32_t hash) {
+  const FilterBits bits = filterBits(hash, filter_.size());
+  if ((filter_[bits.word] & bits.bits) != bits.bits)
+    return kAbsent;
+  settle();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.start == kAbsent ||
+        (slot.hash == hash &&
+         equalFolded(keyBytes(text.substr(slot.start, lineEnd(text, slot.start) - slot.start)),
+                     name)))
+      return slot.start;
+  }
+}
+
+void IniFile::NameSet::add(std::uint32_t hash, std::uint32_t start) {
+  pending_.push_back(Slot{hash, start});
+  if (++names_ > filterNames_)
+    sizeFilter(names_ * 2);
+  else
+    mark(hash);
+}
+
+void IniFile::NameSet::prefetch(std::uint32_t hash) const {
+  __builtin_prefetch(&filter_[filterBits(hash, filter_.size()).word]);
+}
+
+void IniFile::NameSet::mark(std::uint32_t hash) {
+  const FilterBits bits = filterBits(hash, filter_.size());
+  filter_[bits.word] |= bits.bits;
+}
+
+// Sixteen bits per name: about one new name in a hundred is looked up in the table.
+void IniFile::NameSet::sizeFilter(std::size_t names) {
+  filterNames_ = std::max<std::size_t>(names, 1024);
+  filter_.assign(std::bit_ceil(filterNames_ / 4), 0);
+  for (const std::vector<Slot>* slots : {&slots_, &pending_}) {
+    for (const Slot& slot : *slots) {
+      if (slot.start != kAbsent)
+        mark(slot.hash);
+    }
+  }
+}
+
+// Puts the pending names into the table, growing it to stay at most three quarters full.
+// A run of names has its slots asked for before any is placed, so the cache misses of a
+// long list overlap rather than follow one another.
+void IniFile::NameSet::settle() {
+  if (pending_.empty())
+    return;
+  std::size_t size = slots_.size();
+  while (names_ * 4 > size * 3)
+    size *= 2;
+  if (size != slots_.size()) {
+    for (const Slot& slot : std::exchange(slots_, std::vector<Slot>(size))) {
+      if (slot.start != kAbsent)
+        pending_.push_back(slot);
+    }
+  }
+  constexpr std::size_t kRun = 16;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t run = 0; run < pending_.size(); run += kRun) {
+    const std::size_t end = std::min(run + kRun, pending_.size());
+    for (std::size_t i = run; i < end; ++i)
+      __builtin_prefetch(&slots_[pending_[i].hash & mask]);
+    for (std::size_t i = run; i < end; ++i) {
+      std::size_t at = pending_[i].hash & mask;
+      while (slots_[at].start != kAbsent)
+        at = (at + 1) & mask;
+      slots_[at] = pending_[i];
+    }
+  }
+  pending_.clear();
+}
+
+void IniFile::rewriteSection(std::string_view section, std::size_t keysAhead,
+                             const std::function<void(SectionWriter&)>& write) {
+  eraseSection(section);
+  SectionWriter writer(*this, section, keysAhead);
+  write(writer);
+  writer.commit();
+}
+
+IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, std::size_t keysAhead)
+    : ini_(ini), section_(section), names_(keysAhead) {
+  text_.reserve(keysAhead * 32); // room for lines of a usual length
+}
+
+std::optional<std::string> IniFile::SectionWriter::add(std::string_view key,
+                                                       std::string_view value) {
+  std::string spelling;
+  const std::string_view name = spell(key, value, spelling);
+  const std::uint32_t hash = foldedHash(name);
+  if (const std::uint32_t start = names_.find(text_, name, hash); start != NameSet::kAbsent)
+    return ini_.decode(nameAt(start));
+  append(name, hash, value);
+  return std::nullopt;
+}
+
+void IniFile::SectionWriter::write(std::string_view key, std::string_view value) {
+  std::string spelling;
+  const std::string_view name = spell(key, value, spelling);
+  const std::uint32_t hash = foldedHash(name);
+  const std::uint32_t start = names_.find(text_, name, hash);
+  if (start == NameSet::kAbsent)
+    return append(name, hash, value);
+  // The line keeps the key's spelling as found; a value of the old one's length goes in place.
+  const std::string_view quote = ini_.valueQuote(value);
+  std::string line = std::string(nameAt(start)) + "=";
+  line.append(quote).append(ini_.encode(value)).append(quote).append("\r\n");
+  if (line.size() == lineAt(start).size()) {
+    changed_.erase(start);
+    text_.replace(start, line.size(), line);
+  } else {
+    changed_[start] = std::move(line);
+  }
+}
+
+std::string_view IniFile::SectionWriter::spell(std::string_view key, std::string_view value,
+                                               std::string& spelling) {
+  ini_.checkWritable(section_, key, value);
+  if (!ini_.fitsCodePage(section_, key, value))
+    convertToUtf8();
+  return ini_.encoding_ == Encoding::Windows1252 ? std::string_view(spelling = ini_.encode(key))
+                                                 : key;
+}
+
+std::string_view IniFile::SectionWriter::nameAt(std::uint32_t start) const {
+  return keyBytes(lineAt(start));
+}
+
+std::string_view IniFile::SectionWriter::lineAt(std::uint32_t start) const {
+  return std::string_view(text_).substr(start, lineEnd(text_, start) - start);
+}
+
+// Line starts are 32 bits, so a section is refused past 4 GiB rather than misread.
+void IniFile::SectionWriter::append(std::string_view name, std::uint32_t hash,
+                                    std::string_view value) {
+  const std::string_view quote = ini_.valueQuote(value);
+  const std::string encoded = ini_.encode(value);
+  const std::size_t size = name.size() + 1 + 2 * quote.size() + encoded.size() + 2;
+  if (text_.size() + size >= NameSet::kAbsent)
+    throw LantavueError("Unable to write to " + ini_.path_);
+  names_.add(hash, static_cast<std::uint32_t>(text_.size()));
+  text_.append(name).append("=").append(quote).append(encoded).append(quote).append("\r\n");
+}
+
+// Indexes the lines anew, as after their bytes moved or changed; they are distinct.
+void IniFile::SectionWriter::reindex() {
+  names_ = NameSet(names_.size());
+  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_, start)) {
+    const auto at = static_cast<std::uint32_t>(start);
+    names_.add(foldedHash(nameAt(at)), at);
+  }
+}
+
+// Puts the lines whose length changed into the text.
+void IniFile::SectionWriter::applyChanged() {
+  if (changed_.empty())
+    return;
+  std::string text;
+  text.reserve(text_.size());
+  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_, start)) {
+    const auto found = changed_.find(static_cast<std::uint32_t>(start));
+    text += found != changed_.end() ? std::string_view(found->second)
+                                    : lineAt(static_cast<std::uint32_t>(start));
+  }
+  text_ = std::move(text);
+  changed_.clear();
+  reindex();
+}
+
+void IniFile::SectionWriter::convertToUtf8() {
+  applyChanged();
+  ini_.convertToUtf8();
+  text_ = windows1252ToUtf8(text_);
+  reindex();
+}
+
+// The header and the lines at the end of the file, the lines as one body.
+void IniFile::SectionWriter::commit() {
+  if (names_.size() == 0)
+    return;
+  applyChanged();
+  const std::uint32_t header = ini_.addHeader(section_);
+  ini_.link(header, ini_.texts_.emplace_back(std::move(text_)), LineKind::Body);
 }
 
 // Moves the lines within the file's own memory when the text still fits there, so a large

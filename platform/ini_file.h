@@ -67,10 +67,6 @@ public:
   // blanks or quotes is written quoted so it reads back as given; a value holding CR or
   // LF cannot be stored and throws LantavueError("Unable to write to <path>").
   void writeString(std::string_view section, std::string_view key, std::string_view value);
-  // Writes the key only when the section does not hold it yet. When it does, nothing
-  // changes and the key's name as the file spells it comes back.
-  std::optional<std::string> addString(std::string_view section, std::string_view key,
-                                       std::string_view value);
   // Decimal, '-' when negative.
   void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
   // "1" or "0".
@@ -79,10 +75,19 @@ public:
   // comments and other lines stay.
   void eraseSection(std::string_view section);
 
+  class SectionWriter;
+  // Erases the section, then writes it anew at the end of the file with the keys `write`
+  // adds, in order; no keys leave no section. A long list costs one pass: its lines are
+  // written into one block of text, with no line record or index entry kept per key.
+  // `keysAhead` makes room ahead. When `write` throws, the section stays erased.
+  void rewriteSection(std::string_view section, std::size_t keysAhead,
+                      const std::function<void(SectionWriter&)>& write);
+
   // Writes the whole file atomically; throws LantavueError("Unable to write to <path>").
   void save() const;
 
 private:
+  friend class SectionWriter;
   enum class Encoding : std::uint8_t { Utf8, Windows1252, Utf16 };
   // Body: the lines after a header up to the next one, kept whole until the section is used.
   enum class LineKind : std::uint8_t { Other, Header, Key, Body };
@@ -131,6 +136,39 @@ private:
     std::size_t size_ = 0; // erased slots included, as they lengthen probes as much
   };
 
+  // Names of key lines in one block of text, by where their lines start, ignoring ASCII case.
+  // A filter of two bits per name rules most new names out without touching the table of
+  // hashes and line starts, which is brought up to date a run at a time only when the filter
+  // cannot, so a long list of distinct names costs no random access into a table that
+  // outgrows the cache. Line starts are 32 bits.
+  class NameSet {
+  public:
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
+    explicit NameSet(std::size_t namesAhead);
+    // Where the line of the name starts in `text`; kAbsent when not added.
+    std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash);
+    // A name find did not find.
+    void add(std::uint32_t hash, std::uint32_t start);
+    // Asks for the memory find looks at first, ahead of it.
+    void prefetch(std::uint32_t hash) const;
+    std::size_t size() const { return names_; }
+
+  private:
+    struct Slot {
+      std::uint32_t hash = 0;
+      std::uint32_t start = kAbsent;
+    };
+    void mark(std::uint32_t hash);
+    void sizeFilter(std::size_t names);
+    void settle();
+
+    std::vector<Slot> slots_;
+    std::vector<Slot> pending_; // names not in slots_ yet
+    std::vector<std::uint64_t> filter_;
+    std::size_t filterNames_ = 0; // the names the filter is sized for
+    std::size_t names_ = 0;
+  };
+
   struct Section {
     std::vector<std::uint32_t> headers; // every occurrence; the first is the one that counts
     bool split = false;                 // the fields below are only set once split
@@ -168,6 +206,9 @@ private:
   std::uint32_t findKey(const Section& section, std::string_view key) const;
   KeySpot spotToWrite(std::string_view section, std::string_view key, std::string_view value,
                       std::string& spelling);
+  void checkWritable(std::string_view section, std::string_view key, std::string_view value) const;
+  bool fitsCodePage(std::string_view section, std::string_view key, std::string_view value) const;
+  std::uint32_t addHeader(std::string_view section);
   std::string_view valueQuote(std::string_view value) const;
   void addKey(const KeySpot& spot, std::string_view value);
   void dropKeyLines(std::uint32_t body);
@@ -197,6 +238,39 @@ private:
   // The section used last, as lists of keys are written or read one key at a time.
   mutable std::string lastSectionName_;
   mutable Section* lastSection_ = nullptr;
+};
+
+// The keys of a section being written anew, as the lines they become, in one block of
+// text, told apart by a NameSet. Names, values and the file's code page are handled as
+// writeString does.
+class IniFile::SectionWriter {
+public:
+  // Adds the key at the end unless the section holds it already. When it does, nothing
+  // changes and the key's name as the section spells it comes back.
+  std::optional<std::string> add(std::string_view key, std::string_view value);
+  // Sets the key's value where it stands, or adds it at the end.
+  void write(std::string_view key, std::string_view value);
+
+private:
+  friend class IniFile;
+  SectionWriter(IniFile& ini, std::string_view section, std::size_t keysAhead);
+
+  // The name's spelling in the file's code page, converting the file when it has none.
+  std::string_view spell(std::string_view key, std::string_view value, std::string& spelling);
+  std::string_view nameAt(std::uint32_t start) const;
+  std::string_view lineAt(std::uint32_t start) const;
+  void append(std::string_view name, std::uint32_t hash, std::string_view value);
+  void reindex();
+  void applyChanged();
+  void convertToUtf8();
+  void commit();
+
+  IniFile& ini_;
+  std::string section_;
+  std::string text_; // the key lines, in the file's code page
+  NameSet names_;
+  // Lines whose new value does not fit where the old one stood, by where they start.
+  std::unordered_map<std::uint32_t, std::string> changed_;
 };
 
 } // namespace lantavue

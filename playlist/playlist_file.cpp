@@ -95,18 +95,18 @@ std::string folderValue(const std::string& folder) {
 // Each entry gets a key of its own: the name itself where it can stand as one, else a
 // quoted form that no earlier key matches without regard to case (Linux names may differ
 // only in case). Only an entry named exactly as an earlier one shares that one's key.
-void writeEntry(IniFile& ini, const PlaylistEntry& entry) {
+void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry) {
   const std::string_view value = entry.Checked ? "1" : "0";
   for (const Escapes escapes : {Escapes::Specials, Escapes::Capitals, Escapes::Letters}) {
     std::string quoted;
     std::string_view key = entry.Name;
     if (escapes != Escapes::Specials || needsQuoting(entry.Name))
       key = quoted = quoteName(entry.Name, escapes);
-    const std::optional<std::string> existing = ini.addString(kListSection, key, value);
+    const std::optional<std::string> existing = list.add(key, value);
     if (!existing)
       return;
     if (nameForKey(*existing) == entry.Name)
-      return ini.writeString(kListSection, *existing, value);
+      return list.write(*existing, value);
   }
 }
 
@@ -131,9 +131,10 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   ini.writeString(kFolderSection, kFolderKey, folderValue(contents.Folder));
   ini.writeInteger(kCountSection, kCountKey, contents.Position);
   // Erasing first puts the list, in its new order, at the end of the file.
-  ini.eraseSection(kListSection);
-  for (const PlaylistEntry& entry : contents.Entries)
-    writeEntry(ini, entry);
+  ini.rewriteSection(kListSection, contents.Entries.size(), [&contents](auto& list) {
+    for (const PlaylistEntry& entry : contents.Entries)
+      writeEntry(list, entry);
+  });
   ini.save();
 }
 

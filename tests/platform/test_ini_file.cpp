@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -232,6 +233,49 @@ TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
                                      "new=1\r\n")
         << (readFirst ? "read first" : "erased unread");
   }
+}
+
+TEST_F(IniFileTest, RewrittenSectionGoesToTheEndWithItsNewKeysInOrder) {
+  IniFile ini(withContent("[L]\nold=1\n; kept\n[Other]\nx=1\n"));
+  std::vector<std::optional<std::string>> added;
+  ini.rewriteSection("l", 0, [&](IniFile::SectionWriter& list) {
+    // Far more keys than announced, so the section's name table grows as they come.
+    for (int i = 0; i < 3000; ++i)
+      added.push_back(list.add("k" + std::to_string(i), "0"));
+    added.push_back(list.add("K7", "1")); // the key k7 holds it already
+    list.write("K8", " long value ");     // replaced where it stands, quoted, longer
+    list.write("k9", "2");                // the same length, replaced where it stands
+    list.write("new", "3");               // added at the end
+  });
+  EXPECT_EQ(added[3000], "k7");
+  EXPECT_EQ(std::count(added.begin(), added.end(), std::nullopt), 3000);
+  ini.save();
+  const std::string saved = contentOf(ini.path());
+  EXPECT_TRUE(saved.starts_with("; kept\n[Other]\nx=1\n[l]\r\nk0=0\r\n")) << saved.substr(0, 60);
+  EXPECT_NE(saved.find("\r\nk7=0\r\nk8=\" long value \"\r\nk9=2\r\nk10=0\r\n"), std::string::npos);
+  EXPECT_TRUE(saved.ends_with("\r\nk2999=0\r\nnew=3\r\n"));
+  const IniFile reread(ini.path());
+  EXPECT_EQ(reread.keys("L").size(), 3001u);
+  EXPECT_EQ(reread.value("L", "K8"), " long value ");
+}
+
+TEST_F(IniFileTest, RewriteWithoutKeysLeavesNoSection) {
+  IniFile ini(withContent("[L]\na=1\n[M]\nb=2\n"));
+  ini.rewriteSection("L", 10, [](IniFile::SectionWriter&) {});
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[M]\nb=2\n");
+}
+
+TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
+  IniFile ini(withContent("[S]\r\ncaf\xE9=1\r\n[L]\r\nx=1\r\n"));
+  ini.rewriteSection("L", 4, [](IniFile::SectionWriter& list) {
+    list.add("Café", "1");
+    list.add("日本", "2");                    // not in Windows-1252: the file turns UTF-8
+    EXPECT_EQ(list.add("CAFé", "3"), "Café"); // the earlier key, found in its new bytes
+    list.write("café", "long");
+  });
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=1\r\n[L]\r\nCafé=long\r\n日本=2\r\n");
 }
 
 TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
