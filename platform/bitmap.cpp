@@ -119,6 +119,21 @@ std::uint8_t expand6(unsigned v) {
   return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
+// One row of indexed pixels through a table of the whole palette, so that each pixel costs a
+// lookup instead of a bounds check against the palette.
+template <typename IndexAt>
+void indexedToRgb888(const Bitmap& bitmap, IndexAt indexAt, std::uint8_t* out) {
+  PaletteColour colours[256];
+  for (unsigned i = 0; i < 256; ++i)
+    colours[i] = fromPalette(bitmap.palette(), i);
+  for (std::int32_t x = 0; x < bitmap.width(); ++x, out += 3) {
+    const PaletteColour c = colours[indexAt(x)];
+    out[0] = static_cast<std::uint8_t>(c >> 16);
+    out[1] = static_cast<std::uint8_t>(c >> 8);
+    out[2] = static_cast<std::uint8_t>(c);
+  }
+}
+
 } // namespace
 
 PaletteColour Bitmap::pixelColour(std::int32_t x, std::int32_t y) const {
@@ -159,18 +174,16 @@ void toRgb888Row(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
     }
     return;
   }
-  case PixelFormat::Indexed8: {
-    PaletteColour colours[256];
-    for (unsigned i = 0; i < 256; ++i)
-      colours[i] = fromPalette(bitmap.palette(), i);
-    for (std::int32_t x = 0; x < bitmap.width(); ++x, out += 3) {
-      const PaletteColour c = colours[r[x]];
-      out[0] = static_cast<std::uint8_t>(c >> 16);
-      out[1] = static_cast<std::uint8_t>(c >> 8);
-      out[2] = static_cast<std::uint8_t>(c);
-    }
-    return;
-  }
+  case PixelFormat::Indexed1:
+    return indexedToRgb888(
+        bitmap, [r](std::int32_t x) { return r[x >> 3] >> (7 - (x & 7)) & 1u; }, out);
+  case PixelFormat::Indexed4:
+    return indexedToRgb888(
+        bitmap, [r](std::int32_t x) { return (x & 1) ? (r[x >> 1] & 0x0Fu) : (r[x >> 1] >> 4); },
+        out);
+  case PixelFormat::Indexed8:
+    return indexedToRgb888(
+        bitmap, [r](std::int32_t x) { return unsigned{r[x]}; }, out);
   default:
     for (std::int32_t x = 0; x < bitmap.width(); ++x, out += 3) {
       const PaletteColour c = bitmap.pixelColour(x, y);

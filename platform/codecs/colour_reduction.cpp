@@ -24,20 +24,11 @@ std::vector<PaletteColour> optimisedPalette(const Bitmap& bitmap) {
 
 namespace {
 
-constexpr int kCoarseBits = 4;
-constexpr int kFineBits = 6;
-
 int channel(PaletteColour colour, int shift) {
   return static_cast<int>((colour >> shift) & 0xFFu);
 }
 
-std::size_t cellOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int bits) {
-  const int drop = 8 - bits;
-  return (std::size_t{red} >> drop) << (2 * bits) | (std::size_t{green} >> drop) << bits |
-         (std::size_t{blue} >> drop);
-}
-
-// Squared distances from one palette colour to the nearest and farthest points of a cell.
+// Squared distances from one palette colour to the nearest and farthest points of a cube.
 struct Reach {
   int nearest = 0;
   int farthest = 0;
@@ -56,13 +47,29 @@ Reach reach(PaletteColour colour, const int low[3], int side) {
   return r;
 }
 
+// The lowest corner of cell `cell` of a cube cut into cells of `bits` per channel.
+void cellCorner(std::size_t cell, int bits, int low[3]) {
+  const int side = 1 << (8 - bits);
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  low[0] = static_cast<int>(cell >> (2 * bits)) * side;
+  low[1] = static_cast<int>((cell >> bits) & mask) * side;
+  low[2] = static_cast<int>(cell & mask) * side;
+}
+
+// The cell holding a colour, in a cube cut into cells of `bits` per channel.
+std::size_t cellOf(const int colour[3], int bits) {
+  const int drop = 8 - bits;
+  return static_cast<std::size_t>(colour[0] >> drop) << (2 * bits) |
+         static_cast<std::size_t>(colour[1] >> drop) << bits |
+         static_cast<std::size_t>(colour[2] >> drop);
+}
+
 } // namespace
 
-NearestColour::Cells::Cells(int bits)
-    : bits(bits), first(std::size_t{1} << (3 * bits), 0), count(first.size(), 0) {}
-
 NearestColour::NearestColour(std::vector<PaletteColour> palette)
-    : palette_(std::move(palette)), coarse_(kCoarseBits), fine_(kFineBits) {
+    : palette_(std::move(palette)), coarseFirst_(std::size_t{1} << (3 * kCoarseBits), 0),
+      coarseCount_(coarseFirst_.size(), 0), answered_(std::size_t{1} << (3 * kFineBits), 0),
+      answers_(allocateZeroedPixelMemory(std::size_t{1} << 24)) { // one per 24-bit colour
   if (palette_.size() > 256)
     palette_.resize(256);
   for (std::size_t i = 0; i < palette_.size(); ++i) {
@@ -77,60 +84,66 @@ NearestColour::NearestColour(std::vector<PaletteColour> palette)
   }
 }
 
-// The nearest entry to any colour of the cell is no farther from it than the entry whose
-// farthest point is nearest; every entry that could be that close is a candidate. A cell's
-// nearest entries are among those of any cell around it, so `from` may be the larger cell's.
-void NearestColour::learn(Cells& cells, std::size_t cell, const std::uint8_t* from,
-                          std::size_t count) {
-  const int side = 1 << (8 - cells.bits);
-  const std::size_t mask = (std::size_t{1} << cells.bits) - 1;
-  const int low[3] = {static_cast<int>(cell >> (2 * cells.bits)) * side,
-                      static_cast<int>((cell >> cells.bits) & mask) * side,
-                      static_cast<int>(cell & mask) * side};
+// The nearest entry to any colour of the cube is no farther from it than the entry whose
+// farthest point is nearest; every entry that could be that close is a candidate. A cube's
+// nearest entries are among those of any cube around it, so `from` may be the larger cube's.
+// The order of `from` is kept, so the lowest index still comes first.
+void NearestColour::candidates(const int low[3], int side, const std::uint8_t* from,
+                               std::size_t count, std::vector<std::uint8_t>& out) const {
   int bound = std::numeric_limits<int>::max();
   for (std::size_t i = 0; i < count; ++i)
     bound = std::min(bound, reach(palette_[from[i]], low, side).farthest);
-  const std::size_t start = cells.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (reach(palette_[from[i]], low, side).nearest <= bound)
-      cells.entries.push_back(from[i]);
+      out.push_back(from[i]);
   }
-  cells.first[cell] = static_cast<std::uint32_t>(start);
-  cells.count[cell] = static_cast<std::uint16_t>(cells.entries.size() - start);
 }
 
-const std::uint8_t* NearestColour::coarseCandidates(std::size_t cell, std::size_t& count) {
-  if (coarse_.count[cell] == 0)
-    learn(coarse_, cell, distinct_.data(), distinct_.size());
-  count = coarse_.count[cell];
-  return coarse_.entries.data() + coarse_.first[cell];
-}
+void NearestColour::answer(std::size_t cell) {
+  constexpr std::size_t kCellColours = std::size_t{1} << (3 * (8 - kFineBits));
+  answered_[cell] = 1;
+  std::uint8_t* answers = answers_.get() + cell * kCellColours;
+  if (distinct_.empty())
+    return; // everything maps to 0, which the fresh memory already holds
 
-std::uint8_t NearestColour::operator()(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  const std::size_t cell = cellOf(red, green, blue, kFineBits);
-  if (fine_.count[cell] == 0) {
-    if (palette_.empty())
-      return 0;
-    std::size_t count = 0;
-    const std::uint8_t* from = coarseCandidates(cellOf(red, green, blue, kCoarseBits), count);
-    learn(fine_, cell, from, count);
+  int low[3];
+  cellCorner(cell, kFineBits, low);
+  const std::size_t coarse = cellOf(low, kCoarseBits);
+  if (coarseCount_[coarse] == 0) {
+    int coarseLow[3];
+    cellCorner(coarse, kCoarseBits, coarseLow);
+    const std::size_t start = coarseEntries_.size();
+    candidates(coarseLow, 1 << (8 - kCoarseBits), distinct_.data(), distinct_.size(),
+               coarseEntries_);
+    coarseFirst_[coarse] = static_cast<std::uint32_t>(start);
+    coarseCount_[coarse] = static_cast<std::uint16_t>(coarseEntries_.size() - start);
   }
-  const std::uint8_t* candidate = fine_.entries.data() + fine_.first[cell];
-  const std::uint32_t count = fine_.count[cell];
-  // Without branches on the distances, which follow the picture's noise and mispredict.
-  std::uint8_t best = candidate[0];
-  int bestDistance = std::numeric_limits<int>::max();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t entry = candidate[i];
-    const int dr = red_[entry] - red;
-    const int dg = green_[entry] - green;
-    const int db = blue_[entry] - blue;
-    const int distance = dr * dr + dg * dg + db * db;
-    const bool nearer = distance < bestDistance;
-    bestDistance = nearer ? distance : bestDistance;
-    best = nearer ? entry : best;
+  scratch_.clear();
+  candidates(low, 1 << (8 - kFineBits), coarseEntries_.data() + coarseFirst_[coarse],
+             coarseCount_[coarse], scratch_);
+  if (scratch_.size() == 1) {
+    std::fill_n(answers, kCellColours, scratch_[0]);
+    return;
   }
-  return best;
+
+  constexpr int side = 1 << (8 - kFineBits);
+  for (int r = 0; r < side; ++r)
+    for (int g = 0; g < side; ++g)
+      for (int b = 0; b < side; ++b) {
+        // Without branches on the distances, which would mispredict all the time.
+        std::uint8_t best = scratch_[0];
+        int bestDistance = std::numeric_limits<int>::max();
+        for (const std::uint8_t entry : scratch_) {
+          const int dr = red_[entry] - (low[0] + r);
+          const int dg = green_[entry] - (low[1] + g);
+          const int db = blue_[entry] - (low[2] + b);
+          const int distance = dr * dr + dg * dg + db * db;
+          const bool nearer = distance < bestDistance;
+          bestDistance = nearer ? distance : bestDistance;
+          best = nearer ? entry : best;
+        }
+        *answers++ = best;
+      }
 }
 
 Bitmap mapToPalette(const Bitmap& bitmap, const std::vector<PaletteColour>& palette) {

@@ -49,8 +49,15 @@ TEST(NearestColour, AgreesWithLookingAtEveryEntry) {
 
   for (const auto& palette : palettes) {
     NearestColour nearest(palette);
-    for (int i = 0; i < 20000; ++i) {
-      const PaletteColour colour = random() & 0xFFFFFF;
+    std::vector<PaletteColour> colours;
+    for (int i = 0; i < 20000; ++i)
+      colours.push_back(random() & 0xFFFFFF);
+    // Every colour of a block round the middle, so that most are answered from a cell met before.
+    for (PaletteColour r = 0x70; r < 0x90; ++r)
+      for (PaletteColour g = 0x70; g < 0x90; ++g)
+        for (PaletteColour b = 0x70; b < 0x90; ++b)
+          colours.push_back(r << 16 | g << 8 | b);
+    for (const PaletteColour colour : colours) {
       ASSERT_EQ(nearest(colour >> 16 & 255, colour >> 8 & 255, colour & 255),
                 nearestByBruteForce(palette, colour))
           << std::hex << colour << " in a palette of " << std::dec << palette.size();

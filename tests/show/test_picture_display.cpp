@@ -1,7 +1,9 @@
+#include "codecs/hostile_files.h"
 #include "form/display_image.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "platform/bitmap.h"
+#include "platform/codecs/picture_file.h"
 #include "support/window_fixture.h"
 
 #include <QFrame>
@@ -299,6 +301,94 @@ TEST(DisplayImage, KeepsSmallPicturesAndAveragesBlocksOfLargeOnes) {
   ASSERT_EQ(reduced.size(), QSize(2, 1));
   EXPECT_EQ(reduced.pixel(0, 0), qRgb(100, 100, 100));
   EXPECT_EQ(reduced.pixel(1, 0), qRgb(25, 25, 25));
+}
+
+// Sets one pixel to palette entry 1, or for 24-bit to that entry's colour.
+void setPixel(Bitmap& b, std::int32_t x, std::int32_t y) {
+  std::uint8_t* row = b.row(y);
+  switch (b.format()) {
+  case PixelFormat::Indexed1:
+    row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    break;
+  case PixelFormat::Indexed4:
+    row[x / 2] |= static_cast<std::uint8_t>(x % 2 ? 0x01 : 0x10);
+    break;
+  case PixelFormat::Indexed8:
+    row[x] = 1;
+    break;
+  default: {
+    const PaletteColour c = b.palette()[1];
+    row[3 * x] = static_cast<std::uint8_t>(c);
+    row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
+    row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
+  }
+  }
+}
+
+// A canvas that is all background (untouched zero pages) but for one pixel and one full row of
+// another colour: each display pixel is the background, the full row's share or the pixel's
+// share of its block, and nothing lands anywhere else. Small canvases catch the packed formats'
+// partial last byte.
+TEST(DisplayImage, HugeCanvasesRoundASmallPictureAverageToTheRightColours) {
+  const PaletteColour background = paletteColour(40, 80, 120);
+  const PaletteColour picture = paletteColour(240, 200, 160);
+  const struct {
+    PixelFormat format;
+    std::int32_t side;
+    QSize limit;
+    std::int32_t x, y, fullRow;
+  } cases[] = {
+      {PixelFormat::Indexed8, 16384, QSize(1024, 1024), 5000, 9000, 12007},
+      {PixelFormat::Indexed4, 16383, QSize(1000, 1000), 777, 16000, 40},
+      {PixelFormat::Indexed1, 9001, QSize(600, 600), 8990, 4501, 8991},
+      {PixelFormat::Bgr24, 5000, QSize(1000, 1000), 4999, 2, 4000},
+      {PixelFormat::Indexed4, 7, QSize(100, 100), 6, 0, 2},
+      {PixelFormat::Indexed1, 13, QSize(100, 100), 12, 1, 2},
+  };
+  for (const auto& c : cases) {
+    Bitmap canvas = Bitmap::zeroed(c.side, c.side, c.format);
+    canvas.palette() = {background, picture};
+    const PaletteColour back = c.format == PixelFormat::Bgr24 ? 0 : background; // zero is black
+    setPixel(canvas, c.x, c.y);
+    for (std::int32_t x = 0; x < c.side; ++x)
+      setPixel(canvas, x, c.fullRow);
+
+    const QImage shown = toDisplayImage(canvas, c.limit);
+    const int k = (c.side + c.limit.width() - 1) / c.limit.width();
+    ASSERT_EQ(shown.size(), QSize(c.side / k, c.side / k)) << c.side;
+    // The block's average when `count` of its k x k pixels are the picture's colour.
+    const auto mix = [&](int count) {
+      int channel[3];
+      for (int i = 0; i < 3; ++i) {
+        const int shift = 16 - 8 * i;
+        channel[i] =
+            (count * int(picture >> shift & 255) + (k * k - count) * int(back >> shift & 255)) /
+            (k * k);
+      }
+      return qRgb(channel[0], channel[1], channel[2]);
+    };
+    for (int oy = 0; oy < shown.height(); ++oy) {
+      const bool onFullRow = oy == c.fullRow / k;
+      for (int ox = 0; ox < shown.width(); ++ox) {
+        const bool onPixel = ox == c.x / k && oy == c.y / k;
+        ASSERT_EQ(shown.pixel(ox, oy), mix((onFullRow ? k : 0) + (onPixel ? 1 : 0)))
+            << "display pixel " << ox << ", " << oy << " of a " << canvas.bitsPerPixel()
+            << "-bit canvas of side " << c.side;
+      }
+    }
+  }
+}
+
+// The 35-byte GIF, read as the window reads it: a screen of white round a black pixel at its
+// origin.
+TEST(DisplayImage, TinyGifOnALargeScreenShowsItsBackgroundAndItsPixel) {
+  const Bitmap canvas = decodePicture(tinyGifOnHugeScreen(4096, 1), PictureKind::Gif);
+  const QImage shown = toDisplayImage(canvas, QSize(256, 256));
+  ASSERT_EQ(shown.size(), QSize(256, 256));
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(254, 254, 254)); // one black pixel in 16 x 16 white ones
+  EXPECT_EQ(shown.pixel(1, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(shown.pixel(0, 1), qRgb(255, 255, 255));
+  EXPECT_EQ(shown.pixel(255, 255), qRgb(255, 255, 255));
 }
 
 } // namespace
