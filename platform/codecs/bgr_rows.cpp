@@ -66,4 +66,11 @@ void toBgrRow(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
   }
 }
 
+const std::uint8_t* bgrRow(const Bitmap& bitmap, std::int32_t y, std::uint8_t* scratch) {
+  if (bitmap.format() == PixelFormat::Bgr24)
+    return bitmap.row(y);
+  toBgrRow(bitmap, y, scratch);
+  return scratch;
+}
+
 } // namespace lantavue

@@ -11,4 +11,8 @@ namespace lantavue {
 // Bitmap::pixelColour widens them. For the writers of formats that hold only 24-bit colour.
 void toBgrRow(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 
+// Row y as B, G, R triples: the bitmap's own row when it is 24-bit already, else converted into
+// `scratch` (width x 3 bytes), so callers that only read rows copy nothing they need not.
+const std::uint8_t* bgrRow(const Bitmap& bitmap, std::int32_t y, std::uint8_t* scratch);
+
 } // namespace lantavue

@@ -152,11 +152,7 @@ Bitmap mapToPalette(const Bitmap& bitmap, const std::vector<PaletteColour>& pale
   NearestColour nearest(palette);
   std::vector<std::uint8_t> converted(static_cast<std::size_t>(bitmap.width()) * 3);
   for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    const std::uint8_t* bgr = bitmap.row(y);
-    if (bitmap.format() != PixelFormat::Bgr24) {
-      toBgrRow(bitmap, y, converted.data());
-      bgr = converted.data();
-    }
+    const std::uint8_t* bgr = bgrRow(bitmap, y, converted.data());
     std::uint8_t* target = out.row(y);
     for (std::int32_t x = 0; x < bitmap.width(); ++x, bgr += 3)
       target[x] = nearest(bgr[2], bgr[1], bgr[0]);

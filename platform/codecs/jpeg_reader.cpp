@@ -1,5 +1,6 @@
 #include "platform/codecs/jpeg_reader.h"
 
+#include "platform/codecs/jpeg_error_trap.h"
 #include "platform/codecs/picture_file.h"
 #include "platform/error.h"
 
@@ -14,23 +15,9 @@
 namespace lantavue {
 namespace {
 
-// libjpeg reports a fatal error through a callback that must not return: it jumps back to the
-// setjmp of the stage that made the call, and that stage returns false.
-struct ErrorTrap {
-  jpeg_error_mgr manager; // first, so libjpeg's pointer to it also points to the trap
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void onError(j_common_ptr cinfo) {
-  auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-  cinfo->err->format_message(cinfo, trap->message);
-  std::longjmp(trap->jump, 1);
-}
-
 // The same way out for failures the reader finds itself.
 [[noreturn]] void stop(j_common_ptr cinfo, const char* text) {
-  auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
+  auto* trap = reinterpret_cast<JpegErrorTrap*>(cinfo->err);
   std::snprintf(trap->message, sizeof trap->message, "%s", text);
   std::longjmp(trap->jump, 1);
 }
@@ -39,7 +26,7 @@ struct ErrorTrap {
 // libjpeg would paint the missing part grey, and a file cut short is reported instead.
 void onMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-    onError(cinfo);
+    jumpOnJpegError(cinfo);
 }
 
 // A progressive file can repeat scans without end, each one a pass over the whole picture;
@@ -115,7 +102,7 @@ void skipInputData(j_decompress_ptr cinfo, long count) {
 struct Decompressor {
   Decompressor() {
     cinfo.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = onError;
+    trap.manager.error_exit = jumpOnJpegError;
     trap.manager.emit_message = onMessage;
     progress.progress_monitor = limitScans;
   }
@@ -128,7 +115,7 @@ struct Decompressor {
   }
 
   jpeg_decompress_struct cinfo{};
-  ErrorTrap trap{};
+  JpegErrorTrap trap{};
   jpeg_progress_mgr progress{};
   SourceManager input{};
 };

@@ -1,6 +1,7 @@
 #include "platform/codecs/jpeg_writer.h"
 
 #include "platform/codecs/bgr_rows.h"
+#include "platform/codecs/jpeg_error_trap.h"
 #include "platform/error.h"
 
 #include <csetjmp>
@@ -15,26 +16,12 @@ namespace {
 
 constexpr int kQuality = 90;
 
-// libjpeg reports a fatal error through a callback that must not return: it jumps back to the
-// setjmp of the stage below, which then returns false.
-struct ErrorTrap {
-  jpeg_error_mgr manager; // first, so libjpeg's pointer to it also points to the trap
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void onError(j_common_ptr cinfo) {
-  auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-  cinfo->err->format_message(cinfo, trap->message);
-  std::longjmp(trap->jump, 1);
-}
-
 // Owns the compressor and libjpeg's output buffer; the stage holds no objects with destructors,
 // so a jump back into it skips no cleanup.
 struct Compressor {
   Compressor() {
     cinfo.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = onError;
+    trap.manager.error_exit = jumpOnJpegError;
   }
   ~Compressor() {
     jpeg_destroy_compress(&cinfo);
@@ -44,7 +31,7 @@ struct Compressor {
   Compressor& operator=(const Compressor&) = delete;
 
   jpeg_compress_struct cinfo{};
-  ErrorTrap trap{};
+  JpegErrorTrap trap{};
   unsigned char* output = nullptr;
   unsigned long outputSize = 0;
 };

@@ -11,11 +11,7 @@ ColourHistogram::ColourHistogram() : cells_(kCells) {}
 ColourHistogram::ColourHistogram(const Bitmap& bitmap) : ColourHistogram() {
   std::vector<std::uint8_t> converted(static_cast<std::size_t>(bitmap.width()) * 3);
   for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    const std::uint8_t* bgr = bitmap.row(y);
-    if (bitmap.format() != PixelFormat::Bgr24) {
-      toBgrRow(bitmap, y, converted.data());
-      bgr = converted.data();
-    }
+    const std::uint8_t* bgr = bgrRow(bitmap, y, converted.data());
     for (std::int32_t x = 0; x < bitmap.width(); ++x, bgr += 3)
       add(bgr[2], bgr[1], bgr[0]);
   }

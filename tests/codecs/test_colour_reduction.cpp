@@ -1,5 +1,6 @@
 #include "platform/codecs/colour_reduction.h"
 #include "platform/codecs/octree_quantiser.h"
+#include "support/test_bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,7 @@
 namespace lantavue {
 namespace {
 
-std::size_t nearestByBruteForce(const std::vector<PaletteColour>& palette, PaletteColour colour) {
-  std::size_t best = 0;
-  int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-      const int d =
-          static_cast<int>(palette[i] >> shift & 255) - static_cast<int>(colour >> shift & 255);
-      distance += d * d;
-    }
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
-}
+using test::nearestByBruteForce;
 
 TEST(NearestColour, AgreesWithLookingAtEveryEntry) {
   std::mt19937 random(53);

@@ -16,24 +16,7 @@ namespace {
 
 using test::describe;
 
-// The palette entry nearest to a colour, the lowest index on a tie, by looking at every entry.
-std::size_t nearestByBruteForce(const std::vector<PaletteColour>& palette, PaletteColour colour) {
-  std::size_t best = 0;
-  int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-      const int d =
-          static_cast<int>(palette[i] >> shift & 255) - static_cast<int>(colour >> shift & 255);
-      distance += d * d;
-    }
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
-}
+using test::nearestByBruteForce;
 
 // A photograph-like picture: gradients with noise on top, so it has thousands of colours.
 Bitmap noisyPicture(std::int32_t width, std::int32_t height, PixelFormat format) {
