@@ -223,17 +223,6 @@ public:
   void PrintClick();
   void PrinterSetup1Click();
 
-private:
-  void connectRotateCommands();
-  void connectSaveCommands();
-  void connectRenameCommands();
-  void connectPrintCommands();
-  // The file type last chosen in the save picture dialog, 1 to 4; the dialog keeps it for the run.
-  int savePictureFileType_ = 1;
-  // The program's one printer, holding what its dialogs chose for the whole run.
-  std::unique_ptr<PicturePrinter> picturePrinter_;
-
-public:
   // The folder and playlist commands once their dialog has answered, so the command line
   // runs them with its own path (show/folder_commands.cpp, playlist/playlist_commands.cpp).
   void openPictureFolder(QString folder);
@@ -258,6 +247,13 @@ private:
   void connectPlaylistCommands();
   void connectApp();
   void connectFullScreen();
+  void connectViewOptions();
+  void connectMainMenus();
+  void connectHelp();
+  void connectRotateCommands();
+  void connectSaveCommands();
+  void connectRenameCommands();
+  void connectPrintCommands();
   // Connects a signal to a handler run inside the error guard (app/main_window.cpp).
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);
@@ -288,12 +284,12 @@ private:
 
   // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
   QMargins savedFrameMargins_;
-
-  // View options, the main menus' enabling and help (view/).
-  void connectViewOptions();
-  void connectMainMenus();
-  void connectHelp();
+  // Hands the help file to the desktop (view/help_commands.cpp).
   UrlOpener openUrl_;
+  // The file type last chosen in the save picture dialog, 1 to 4; the dialog keeps it for the run.
+  int savePictureFileType_ = 1;
+  // The program's one printer, holding what its dialogs chose for the whole run.
+  std::unique_ptr<PicturePrinter> picturePrinter_;
 
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;
