@@ -71,25 +71,30 @@ std::uint64_t foldWord(std::uint64_t word) {
   return word | (capitals >> 2);
 }
 
-// The folded name a word at a time, each word mixed in by a multiply, then the whole
-// mixed again so the low bits that pick a slot depend on every byte.
+// The folded name a word at a time, each word multiplied out to 128 bits by a constant of its
+// own place and the halves folded together. The words are mixed independently, so their
+// multiplies overlap, and the sum is mixed again so the low bits that pick a slot depend on
+// every byte.
 std::uint32_t foldedHash(std::string_view name) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = name.size() * kMultiplier;
-  const auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ foldWord(word)) * kMultiplier;
-    hash ^= hash >> 29;
+  constexpr std::uint64_t kStep = 0xD6E8FEB86659FD93u;
+  const auto mix = [](std::uint64_t word, std::uint64_t place) {
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(foldWord(word) ^ place) * kMultiplier;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
   };
+  std::uint64_t hash = name.size() * kMultiplier;
+  std::uint64_t place = kStep;
   std::size_t pos = 0;
-  for (; name.size() - pos >= 8; pos += 8) {
+  for (; name.size() - pos >= 8; pos += 8, place += kStep) {
     std::uint64_t word;
     std::memcpy(&word, name.data() + pos, 8);
-    mix(word);
+    hash += mix(word, place);
   }
   if (pos < name.size()) {
     std::uint64_t word = 0;
     std::memcpy(&word, name.data() + pos, name.size() - pos);
-    mix(word);
+    hash += mix(word, place);
   }
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDu;
@@ -132,10 +137,18 @@ std::string_view valueBytes(std::string_view raw) {
   return unquotedValue(text.substr(text.find('=') + 1));
 }
 
-// A key line's name and value, found in one pass.
+// A line's key name and value, found in one pass; the name is empty when the line is no key
+// line of the section before it (a comment, a header, no name before '=').
 std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) {
   const std::string_view text = lineText(raw);
+  std::size_t first = 0;
+  while (first < text.size() && isBlank(text[first]))
+    ++first;
+  if (first < text.size() && (text[first] == ';' || text[first] == '['))
+    return {};
   const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos)
+    return {};
   return {trim(text.substr(0, equals)), unquotedValue(text.substr(equals + 1))};
 }
 
@@ -164,30 +177,29 @@ bool startsWithMark(std::string_view text) {
   return text.starts_with(kBom) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark);
 }
 
-// The line feeds in the text, eight bytes at a time: a byte equal to '\n' is the one whose
-// difference from it leaves all seven low bits clear.
+// The line feeds in the text, sixteen bytes at a time: each comparison gives -1 per line feed,
+// summed in byte lanes for up to 255 blocks before the lanes are added up.
 std::size_t countLineFeeds(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  using Bytes = std::int8_t __attribute__((vector_size(16)));
   std::size_t count = 0;
   std::size_t pos = 0;
-  for (; text.size() - pos >= 8; pos += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + pos, 8);
-    const std::uint64_t x = word ^ ('\n' * kOnes);
-    const std::uint64_t nonzero = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
-    // The bytes' low bits summed into the top byte by a multiply (a popcount instruction is
-    // not in the baseline instruction set).
-    count += 8 - static_cast<std::size_t>((nonzero * kOnes) >> 56);
+  while (text.size() - pos >= sizeof(Bytes)) {
+    Bytes lanes{};
+    const std::size_t blocks = std::min<std::size_t>((text.size() - pos) / sizeof(Bytes), 255);
+    for (std::size_t block = 0; block < blocks; ++block, pos += sizeof(Bytes)) {
+      Bytes bytes;
+      std::memcpy(&bytes, text.data() + pos, sizeof bytes);
+      lanes -= bytes == '\n';
+    }
+    for (std::size_t lane = 0; lane < sizeof(Bytes); ++lane)
+      count += static_cast<std::uint8_t>(lanes[lane]);
   }
   return count + static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '\n'));
 }
 
 // A line the section before it holds as a key: not a comment, with a name before '='.
 bool isKeyLine(std::string_view raw) {
-  const std::string_view text = trim(lineText(raw));
-  return !text.starts_with(';') && !text.starts_with('[') &&
-         text.find('=') != std::string_view::npos && !keyBytes(text).empty();
+  return !keyAndValue(raw).first.empty();
 }
 
 // The start of the first header line (a '[' after nothing but blanks) from `from`, which
@@ -630,7 +642,7 @@ bool IniFile::visitUnsplit(
   const std::string_view body = lines_[bodyLine].bytes;
   if (body.size() >= NameSet::kAbsent)
     return false;
-  NameSet names(body.size() / 16); // lines of a usual length at the least; it grows
+  NameSet names(body.size() / 32); // lines of a usual length; it grows
   // A run of names is hashed and their memory asked for before any is looked up.
   constexpr std::size_t kRun = 16;
   struct Key {
@@ -640,14 +652,15 @@ bool IniFile::visitUnsplit(
   std::array<Key, kRun> run;
   for (std::size_t pos = 0; pos < body.size();) {
     std::size_t count = 0;
-    for (; count < kRun && pos < body.size(); pos = lineEnd(body, pos)) {
-      const std::string_view bytes = body.substr(pos, lineEnd(body, pos) - pos);
-      if (!isKeyLine(bytes))
-        continue;
-      const auto [name, value] = keyAndValue(bytes);
-      const std::uint32_t hash = foldedHash(name);
-      names.prefetch(hash);
-      run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
+    while (count < kRun && pos < body.size()) {
+      const std::size_t end = lineEnd(body, pos);
+      const auto [name, value] = keyAndValue(body.substr(pos, end - pos));
+      if (!name.empty()) {
+        const std::uint32_t hash = foldedHash(name);
+        names.prefetch(hash);
+        run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
+      }
+      pos = end;
     }
     for (std::size_t i = 0; i < count; ++i) {
       const Key& key = run[i];
@@ -789,8 +802,10 @@ void IniFile::dropKeyLines(std::uint32_t body) {
     link(after, bytes.substr(run), LineKind::Other);
 }
 
-// The table is made as names are looked up, at the size they need then.
-IniFile::NameSet::NameSet(std::size_t namesAhead) : slots_(16) {
+// The table is sized once for the names ahead: a long list nearly always meets a name the
+// filter cannot rule out, and growing step by step would place every name again and again.
+IniFile::NameSet::NameSet(std::size_t namesAhead)
+    : slots_(std::bit_ceil(namesAhead + namesAhead / 2 + 16)) {
   sizeFilter(namesAhead);
 }
 

@@ -120,7 +120,10 @@ PlaylistContents ReadPlaylist(const std::string& path) {
       readIniInteger(ini.readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
   contents.Entries.reserve(ini.lineCount(kListSection));
   ini.visitKeys(kListSection, [&contents](std::string_view key, std::string_view value) {
-    const bool checked = readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
+    // Check marks are written "0" or "1"; anything else takes the integer rule.
+    const bool checked = value.size() == 1 && (value[0] == '0' || value[0] == '1')
+                             ? value[0] == '1'
+                             : readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
     contents.Entries.push_back({nameForKey(key), checked});
   });
   return contents;
