@@ -177,10 +177,11 @@ bool startsWithMark(std::string_view text) {
   return text.starts_with(kBom) || text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark);
 }
 
-// The line feeds in the text, sixteen bytes at a time: each comparison gives -1 per line feed,
-// summed in byte lanes for up to 255 blocks before the lanes are added up.
+// The line feeds in the text, sixteen bytes at a time: each comparison gives all ones per line
+// feed, taken from unsigned byte lanes (so each adds one, wrapping by definition) for up to 255
+// blocks before the lanes are added up.
 std::size_t countLineFeeds(std::string_view text) {
-  using Bytes = std::int8_t __attribute__((vector_size(16)));
+  using Bytes = std::uint8_t __attribute__((vector_size(16)));
   std::size_t count = 0;
   std::size_t pos = 0;
   while (text.size() - pos >= sizeof(Bytes)) {
@@ -189,7 +190,7 @@ std::size_t countLineFeeds(std::string_view text) {
     for (std::size_t block = 0; block < blocks; ++block, pos += sizeof(Bytes)) {
       Bytes bytes;
       std::memcpy(&bytes, text.data() + pos, sizeof bytes);
-      lanes -= bytes == '\n';
+      lanes -= reinterpret_cast<Bytes>(bytes == '\n');
     }
     for (std::size_t lane = 0; lane < sizeof(Bytes); ++lane)
       count += static_cast<std::uint8_t>(lanes[lane]);
