@@ -86,6 +86,10 @@ class Session:
             "QT_QPA_PLATFORM": "xcb",
             "QT_QPA_PLATFORMTHEME": "",
         }
+        # A sanitizer build's settings reach the program under test.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         return True
 
     def start_window_manager(self):
