@@ -1,6 +1,8 @@
 // Opening and closing a 200 MB settings file (readSettings at start, writeSettings at close),
 // against reading and writing its bytes whole, with the memory each takes above what the
-// process held before.
+// process held before. Each subject has one untimed round first: the first 200 MB a process
+// reads or writes through fresh memory or fresh page cache costs the kernel (and on a virtual
+// machine, the host) far more than any later round, whichever subject happens to run first.
 
 #include "app/settings_file.h"
 #include "bench/file_bytes.h"
@@ -63,6 +65,7 @@ void reportPeak(benchmark::State& state, const PeakMemory& peak, std::size_t fil
 
 void BM_OpenSettings(benchmark::State& state) {
   const SettingsFile& file = settingsFile();
+  readSettings(file.path); // untimed first round: see the top of the file
   const PeakMemory peak;
   for (auto _ : state) {
     const SettingsRead read = readSettings(file.path);
@@ -76,6 +79,7 @@ void BM_OpenSettings(benchmark::State& state) {
 void BM_CloseSettings(benchmark::State& state) {
   const SettingsFile& file = settingsFile();
   const SettingsValues values = readSettings(file.path).values;
+  writeSettings(file.path, values); // untimed first round
   const PeakMemory peak;
   for (auto _ : state)
     writeSettings(file.path, values);
@@ -84,6 +88,7 @@ void BM_CloseSettings(benchmark::State& state) {
 
 void BM_ReadSettingsBytes(benchmark::State& state) {
   const SettingsFile& file = settingsFile();
+  readAtSize(file.path); // untimed first round
   const PeakMemory peak;
   for (auto _ : state)
     benchmark::DoNotOptimize(readAtSize(file.path));
@@ -92,6 +97,7 @@ void BM_ReadSettingsBytes(benchmark::State& state) {
 
 void BM_WriteSettingsBytes(benchmark::State& state) {
   const SettingsFile& file = settingsFile();
+  writeFileAtomically(file.path, file.bytes); // untimed first round
   for (auto _ : state)
     writeFileAtomically(file.path, file.bytes);
 }

@@ -2,10 +2,12 @@
 
 #include "platform/error.h"
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace lantavue {
@@ -41,23 +43,46 @@ fs::path folderOf(const std::string& target) {
 // The temporary's name while it has one. It is the same for every save of a target, so a
 // save cut short after naming its temporary leaves a file that the next save removes.
 std::string temporaryNameFor(const std::string& target) {
-  return (folderOf(target) / ("." + fs::path(target).filename().string() + ".lantavue-tmp"))
-      .string();
+  std::string name = ".";
+  name += fs::path(target).filename().string();
+  name += ".lantavue-tmp";
+  return (folderOf(target) / name).string();
 }
 
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+using Pieces = std::span<const std::string_view>;
+
+// The pieces in order, as many at a time as one writev takes; a short write resumes where it
+// stopped.
+void writeAll(int fd, Pieces pieces) {
+  std::array<iovec, 1024> batch; // IOV_MAX on Linux
+  std::size_t next = 0;   // the first piece not wholly written
+  std::size_t offset = 0; // how much of it is
+  while (next < pieces.size()) {
+    std::size_t count = 0;
+    for (std::size_t i = next; i < pieces.size() && count < batch.size(); ++i) {
+      const std::string_view piece = pieces[i].substr(i == next ? offset : 0);
+      if (!piece.empty())
+        batch[count++] = iovec{const_cast<char*>(piece.data()), piece.size()};
+    }
+    if (count == 0)
+      return;
+    const ssize_t written = ::writev(fd, batch.data(), static_cast<int>(count));
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)
       throw WriteFailed{};
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    auto left = static_cast<std::size_t>(written);
+    while (next < pieces.size() && left >= pieces[next].size() - offset) {
+      left -= pieces[next].size() - offset;
+      offset = 0;
+      ++next;
+    }
+    offset += left;
   }
 }
 
 // Fills the temporary and flushes it to disk; closes it on failure.
-void fill(int fd, std::string_view bytes, const struct stat* existing) {
+void fill(int fd, Pieces bytes, const struct stat* existing) {
   try {
     if (existing && ::fchmod(fd, existing->st_mode & 07777) != 0)
       throw WriteFailed{};
@@ -85,7 +110,7 @@ bool nameUnnamed(int fd, const std::string& name) {
 
 // The bytes in a complete temporary named `temporary`, written without a name where the
 // file system allows.
-void writeTemporary(const std::string& target, std::string_view bytes, const struct stat* existing,
+void writeTemporary(const std::string& target, Pieces bytes, const struct stat* existing,
                     std::string& temporary) {
   const std::string name = temporaryNameFor(target);
   const int unnamed = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -119,7 +144,7 @@ void syncFolder(const std::string& target) {
   }
 }
 
-void replaceFile(const std::string& target, std::string_view bytes, std::string& temporary) {
+void replaceFile(const std::string& target, Pieces bytes, std::string& temporary) {
   struct stat existing;
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   // Like Windows, a file the user may not write is not replaced behind their back.
@@ -136,9 +161,13 @@ void replaceFile(const std::string& target, std::string_view bytes, std::string&
 } // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
+  writeFileAtomically(path, Pieces(&bytes, 1));
+}
+
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
   std::string temporary;
   try {
-    replaceFile(resolvedTarget(path), bytes, temporary);
+    replaceFile(resolvedTarget(path), pieces, temporary);
   } catch (const WriteFailed&) {
     if (!temporary.empty())
       ::unlink(temporary.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ namespace lantavue {
 // target that exists but may not be written or is not a regular file, and leaves no
 // temporary behind.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same for bytes in pieces, written one after the other, so text spread over several
+// blocks of memory is saved without being copied together first.
+void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 } // namespace lantavue

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -231,43 +232,50 @@ std::size_t lineEnd(std::string_view content, std::size_t start) {
   return newline == std::string_view::npos ? content.size() : newline + 1;
 }
 
-// -1 when the file cannot be opened.
-int openForReading(const std::string& path) {
-  return RegularFile(path).release();
-}
+// Files from this size on are mapped rather than read: copying them would mostly cost fresh
+// memory, which the kernel must clear page by page. The bytes are then the page cache's own
+// and never written through. A mapped file that another program truncates while it is being
+// read would fault, so small files, which are cheap to copy, are read as before.
+constexpr std::size_t kMapFrom = std::size_t{16} << 20;
 
-// The file's bytes, read once straight into memory of its size and a little more, a piece
-// at a time: `arrived` sees the bytes read so far after each piece, to look at the new ones
-// while they are still in the cache. The size they filled and the memory's are returned
-// through `size` and `capacity`. Missing, unreadable and non-regular files read as empty.
-PixelMemory readWholeFile(const std::string& path, std::size_t& size, std::size_t& capacity,
+// The file's bytes, once, at its size: mapped when large, else read straight into memory of
+// its size a piece at a time. `arrived` sees the bytes so far after each piece, to look at
+// the new ones while they are still in the cache. Missing, unreadable and non-regular files
+// read as empty.
+PixelMemory readWholeFile(const std::string& path, std::size_t& size,
                           const std::function<void(std::string_view)>& arrived) {
   constexpr std::size_t kPiece = 1 << 20;
   size = 0;
-  const int fd = openForReading(path);
-  if (fd < 0)
+  const RegularFile file(path);
+  if (!file.isOpen() || file.size() == 0)
     return nullptr;
-  PixelMemory bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto fileSize = static_cast<std::size_t>(st.st_size);
-    capacity = fileSize + fileSize / 256 + 4096;
-    bytes = allocatePixelMemory(capacity); // huge pages halve the cost of a large read
-    char* const data = reinterpret_cast<char*>(bytes.get());
-    while (size < fileSize) {
-      const ssize_t got = ::read(fd, data + size, std::min(kPiece, fileSize - size));
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got <= 0) {
-        if (got < 0)
-          size = 0;
-        break;
+  const auto fileSize = static_cast<std::size_t>(file.size());
+  if (fileSize >= kMapFrom) {
+    void* mapped = ::mmap(nullptr, fileSize, PROT_READ, MAP_PRIVATE, file.fd(), 0);
+    if (mapped != MAP_FAILED) {
+      PixelMemory bytes(static_cast<std::uint8_t*>(mapped), FreePixelMemory{fileSize});
+      const auto* data = reinterpret_cast<const char*>(bytes.get());
+      while (size < fileSize) {
+        size += std::min(kPiece, fileSize - size);
+        arrived(std::string_view(data, size));
       }
-      size += static_cast<std::size_t>(got);
-      arrived(std::string_view(data, size));
+      return bytes;
     }
   }
-  ::close(fd);
+  PixelMemory bytes = allocatePixelMemory(fileSize); // huge pages halve the cost of a large read
+  char* const data = reinterpret_cast<char*>(bytes.get());
+  while (size < fileSize) {
+    const ssize_t got = ::read(file.fd(), data + size, std::min(kPiece, fileSize - size));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0) {
+      if (got < 0)
+        size = 0;
+      break;
+    }
+    size += static_cast<std::size_t>(got);
+    arrived(std::string_view(data, size));
+  }
   return bytes;
 }
 
@@ -343,7 +351,7 @@ void IniFile::KeyIndex::rehash(std::size_t slots) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::size_t size = 0;
   std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
-  file_ = readWholeFile(path_, size, fileCapacity_, [&validUtf8](std::string_view bytes) {
+  file_ = readWholeFile(path_, size, [&validUtf8](std::string_view bytes) {
     validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
   });
   std::string_view text(reinterpret_cast<const char*>(file_.get()), size);
@@ -1016,59 +1024,33 @@ void IniFile::SectionWriter::commit() {
   ini_.link(header, ini_.texts_.emplace_back(std::move(text_)), LineKind::Body);
 }
 
-// Moves the lines within the file's own memory when the text still fits there, so a large
-// file is not copied into fresh memory, which costs as much again to fault in. Lines of the
-// file keep their order: those that move towards the start go first, in order, as they only
-// land where no line still to be moved lies; those that move towards the end go next, last
-// first; the text written since goes last. The lines then point to where they went, so the
-// object reads on as before. False, and nothing changed, when the text does not fit.
-bool IniFile::saveInPlace() const {
-  if (encoding_ != Encoding::Utf8 || !file_ || first_ == kNoLine)
-    return false;
-  char* const base = reinterpret_cast<char*>(file_.get());
-  const auto inFile = [&](std::string_view bytes) {
-    return bytes.data() >= base && bytes.data() < base + fileCapacity_;
-  };
-  // A mark goes where the file's own stood; a file without one has no room for it.
-  const std::size_t start = bom_ ? kBom.size() : 0;
-  if (!bom_ && startsWithMark(lines_[first_].bytes))
-    return false;
-  std::vector<std::pair<std::uint32_t, std::size_t>> places; // line, where it goes
-  std::size_t end = start;
+// The lines as they stand, as runs of bytes that lie one after the other in memory, so the
+// file's own text is written from where it was read and only what changed is apart.
+std::vector<std::string_view> IniFile::runs() const {
+  std::vector<std::string_view> runs;
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
-    places.emplace_back(line, end);
-    end += lines_[line].bytes.size();
+    const std::string_view bytes = lines_[line].bytes;
+    if (!runs.empty() && runs.back().data() + runs.back().size() == bytes.data())
+      runs.back() = std::string_view(runs.back().data(), runs.back().size() + bytes.size());
+    else if (!bytes.empty())
+      runs.push_back(bytes);
   }
-  if (end > fileCapacity_)
-    return false;
+  return runs;
+}
 
-  const auto move = [&](const std::pair<std::uint32_t, std::size_t>& place) {
-    const std::string_view bytes = lines_[place.first].bytes;
-    std::memmove(base + place.second, bytes.data(), bytes.size());
-  };
-  for (const auto& place : places) {
-    const std::string_view bytes = lines_[place.first].bytes;
-    if (inFile(bytes) && base + place.second < bytes.data())
-      move(place);
-  }
-  for (auto place = places.rbegin(); place != places.rend(); ++place) {
-    const std::string_view bytes = lines_[place->first].bytes;
-    if (inFile(bytes) && base + place->second > bytes.data())
-      move(*place);
-  }
-  for (const auto& place : places) {
-    if (!inFile(lines_[place.first].bytes))
-      move(place);
-  }
-  for (const auto& [line, at] : places)
-    lines_[line].bytes = std::string_view(base + at, lines_[line].bytes.size());
-  writeFileAtomically(path_, std::string_view(base, end));
-  return true;
+// A line that begins with the bytes of a mark, and starts the file once the lines before it
+// are erased, would be read as the mark; a UTF-8 mark ahead of it keeps it a line.
+bool IniFile::needsMark(std::string_view start) const {
+  return bom_ || startsWithMark(start);
 }
 
 void IniFile::save() const {
-  if (saveInPlace())
-    return;
+  if (encoding_ == Encoding::Utf8) {
+    std::vector<std::string_view> pieces = runs();
+    if (needsMark(pieces.empty() ? std::string_view() : pieces.front()))
+      pieces.insert(pieces.begin(), kBom);
+    return writeFileAtomically(path_, pieces);
+  }
   std::size_t size = 0;
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     size += lines_[line].bytes.size();
@@ -1092,9 +1074,7 @@ void IniFile::save() const {
     converted = std::string(kBom) + windows1252ToUtf8(text);
     text = std::string_view(converted).substr(kBom.size());
   }
-  // A line that begins with the bytes of a mark, and starts the file once the lines before it
-  // are erased, would be read as the mark; a UTF-8 mark ahead of it keeps it a line.
-  if (bom_ || startsWithMark(text))
+  if (needsMark(text))
     text = std::string_view(text.data() - kBom.size(), text.size() + kBom.size());
   writeFileAtomically(path_, text);
 }

@@ -216,12 +216,11 @@ private:
   std::string path_;
   bool bom_ = false;
   Encoding encoding_ = Encoding::Utf8;
-  bool saveInPlace() const;
+  std::vector<std::string_view> runs() const;
+  bool needsMark(std::string_view start) const;
 
-  // The bytes as read, in the core's large-buffer memory, with room to grow a little so a
-  // save can rearrange the lines there.
+  // The bytes as read (or mapped), in the core's large-buffer memory.
   PixelMemory file_;
-  std::size_t fileCapacity_ = 0;
   // Blocks of text decoded or written since. A deque never moves its strings and a block
   // is only appended to within its capacity, so bytes never move.
   std::deque<std::string> texts_;

@@ -34,6 +34,22 @@ protected:
   test::ScratchFolder folder_;
 };
 
+// Pieces are written in order, past the number one system call takes and with empty ones among
+// them.
+TEST_F(AtomicFileTest, PiecesAreWrittenOneAfterTheOther) {
+  std::vector<std::string> texts;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(i % 7 == 0 ? "" : std::to_string(i) + ",");
+    expected += texts.back();
+  }
+  const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  writeFileAtomically(file("pieces.txt"), pieces);
+  EXPECT_EQ(test::readBytes(file("pieces.txt")), expected);
+  writeFileAtomically(file("pieces.txt"), std::vector<std::string_view>{});
+  EXPECT_EQ(test::readBytes(file("pieces.txt")), "");
+}
+
 // A link is written through to the end of its chain, and a chain that ends nowhere gets its
 // end created: the links stay links.
 TEST_F(AtomicFileTest, LinksAreWrittenThroughEvenWhenTheirTargetIsMissing) {

@@ -279,8 +279,8 @@ TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
 }
 
 TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
-  // A save rearranges the lines in the memory the file was read into while they fit there
-  // (the first size), and takes fresh memory when they do not (the second).
+  // A save writes the lines from wherever they lie and leaves them there, whether a changed
+  // line is as short as the first size or far longer than the file, as the second.
   for (const std::size_t grown : {std::size_t{40}, std::size_t{100000}}) {
     const std::string before = "\xEF\xBB\xBF; top\r\n[A]\r\nfirst=1\r\nmiddle=keep\r\n"
                                "[B]\r\nlast=a long value\r\nend=1";
@@ -299,6 +299,33 @@ TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
                   "[C]\r\nnew=3\r\n")
         << grown;
   }
+}
+
+// A file this large is mapped rather than read; it must read, change and save like any other.
+TEST_F(IniFileTest, LargeFileKeepsEveryOtherByteThroughASave) {
+  std::string before = "\xEF\xBB\xBF";
+  for (int section = 0; before.size() < (std::size_t{17} << 20); ++section) {
+    before += "[S" + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 20; ++key)
+      before += "Key" + std::to_string(key) + "=value " + std::to_string(section) + "\r\n";
+    if (section == 20000)
+      before += "[Own]\r\nA=1\r\nB=two\r\n";
+  }
+  before += "[S0]\r\nKey0=repeated";
+  IniFile ini(withContent(before));
+  EXPECT_EQ(ini.value("own", "b"), "two");
+  EXPECT_EQ(ini.value("S0", "Key0"), "value 0");
+  ini.writeString("Own", "B", "a longer value");
+  ini.writeString("Own", "C", "3");
+  ini.writeString("S1", "Key1", "x");
+  ini.save();
+
+  std::string after = before;
+  after.replace(after.find("B=two"), 5, "B=a longer value\r\nC=3");
+  after.replace(after.find("Key1=value 1\r\n"), 12, "Key1=x");
+  EXPECT_EQ(contentOf(ini.path()), after);
+  EXPECT_EQ(ini.value("Own", "C"), "3");
+  EXPECT_EQ(IniFile(ini.path()).value("S19999", "Key19"), "value 19999");
 }
 
 TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
