@@ -36,7 +36,7 @@ PlaylistContents makePlaylist() {
       std::snprintf(name, sizeof name, "scan-%06d-grandma-album.bmp", i);
       break;
     }
-    contents.Entries.push_back({name, i % 3 != 2});
+    contents.addEntry(name, i % 3 != 2);
   }
   return contents;
 }

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   contents.Folder = asUtf8(input.ConsumeRandomLengthString());
   contents.Position = input.ConsumeIntegral<std::int32_t>();
   while (input.remaining_bytes() > 0) {
-    std::string name = asUtf8(input.ConsumeRandomLengthString());
-    contents.Entries.push_back({std::move(name), input.ConsumeBool()});
+    const std::string name = asUtf8(input.ConsumeRandomLengthString());
+    contents.addEntry(name, input.ConsumeBool());
   }
 
   // A folder of each input's own, gone when the input is done (libFuzzer may end the process
@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = folder.write("list.ini", bytes);
   ReadPlaylist(path);
 
-  // A folder holding a line break cannot be stored and must be refused.
-  const bool storable = contents.Folder.find_first_of("\r\n") == std::string::npos;
+  // A folder holding a line break cannot be stored and must be refused, unless it opens with a
+  // quote: that one is written in the quoted form, line breaks encoded.
+  const bool storable = contents.Folder.find_first_of("\r\n") == std::string::npos ||
+                        contents.Folder.starts_with('"');
   try {
     WritePlaylist(path, contents);
   } catch (const LantavueError&) {
@@ -85,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mismatch("Entry count", std::to_string(expected.size()), std::to_string(read.Entries.size()));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (read.Entries[i].Name != expected[i].Name)
-      mismatch("Name", expected[i].Name, read.Entries[i].Name);
+      mismatch("Name", std::string(expected[i].Name), std::string(read.Entries[i].Name));
     if (read.Entries[i].Checked != expected[i].Checked)
-      mismatch(("Check mark of " + expected[i].Name).c_str(), expected[i].Checked ? "1" : "0",
+      mismatch(("Check mark of " + std::string(expected[i].Name)).c_str(), expected[i].Checked ? "1" : "0",
                read.Entries[i].Checked ? "1" : "0");
   }
   return 0;

@@ -72,6 +72,29 @@ std::uint64_t foldWord(std::uint64_t word) {
   return word | (capitals >> 2);
 }
 
+template <typename Word>
+Word loadWord(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The last size % 8 bytes of a name as the low bytes of a word, the rest zero, read with a few
+// whole loads: copying them a byte at a time into a word stalls the load that follows, which
+// made that alone cost as much as hashing the rest of a usual file name.
+std::uint64_t tailWord(const char* name, std::size_t size) {
+  const std::size_t count = size % 8;
+  if (size >= 8)
+    return loadWord<std::uint64_t>(name + size - 8) >> (8 * (8 - count));
+  if (count >= 4) // two loads that overlap in the middle, the same bytes in the same places
+    return loadWord<std::uint32_t>(name) |
+           std::uint64_t{loadWord<std::uint32_t>(name + count - 4)} << (8 * (count - 4));
+  const auto byteAt = [name](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  };
+  return byteAt(0) | byteAt(count / 2) | byteAt(count - 1);
+}
+
 // The folded name a word at a time, each word multiplied out to 128 bits by a constant of its
 // own place and the halves folded together. The words are mixed independently, so their
 // multiplies overlap, and the sum is mixed again so the low bits that pick a slot depend on
@@ -87,16 +110,10 @@ std::uint32_t foldedHash(std::string_view name) {
   std::uint64_t hash = name.size() * kMultiplier;
   std::uint64_t place = kStep;
   std::size_t pos = 0;
-  for (; name.size() - pos >= 8; pos += 8, place += kStep) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + pos, 8);
-    hash += mix(word, place);
-  }
-  if (pos < name.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + pos, name.size() - pos);
-    hash += mix(word, place);
-  }
+  for (; name.size() - pos >= 8; pos += 8, place += kStep)
+    hash += mix(loadWord<std::uint64_t>(name.data() + pos), place);
+  if (pos < name.size())
+    hash += mix(tailWord(name.data(), name.size()), place);
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDu;
   return static_cast<std::uint32_t>(hash ^ (hash >> 33));
@@ -358,7 +375,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   if (text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark)) {
     const ByteOrder order =
         text.starts_with(kUtf16LeMark) ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
-    text = texts_.emplace_back(utf16ToUtf8(text.substr(kUtf16LeMark.size()), order));
+    text = texts_.adopt(utf16ToUtf8(text.substr(kUtf16LeMark.size()), order));
     file_.reset();
     encoding_ = Encoding::Utf16;
   } else {
@@ -488,25 +505,9 @@ std::string IniFile::encode(std::string_view text) const {
   return encoding_ == Encoding::Windows1252 ? utf8ToWindows1252(text).value() : std::string(text);
 }
 
-// The parts joined, in a block of text that never moves.
-std::string_view IniFile::store(std::initializer_list<std::string_view> parts) {
-  constexpr std::size_t kBlockSize = 64 * 1024;
-  std::size_t size = 0;
-  for (const std::string_view part : parts)
-    size += part.size();
-  if (texts_.empty() || texts_.back().capacity() - texts_.back().size() < size) {
-    texts_.emplace_back();
-    texts_.back().reserve(std::max(kBlockSize, size));
-  }
-  std::string& block = texts_.back();
-  for (const std::string_view part : parts)
-    block += part;
-  return std::string_view(block).substr(block.size() - size);
-}
-
 void IniFile::convertToUtf8() {
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
-    lines_[line].bytes = store({windows1252ToUtf8(lines_[line].bytes)});
+    lines_[line].bytes = texts_.keep({windows1252ToUtf8(lines_[line].bytes)});
   encoding_ = Encoding::Utf8;
   // Names changed their bytes, so every index is made anew.
   indexHeaders();
@@ -531,7 +532,7 @@ std::uint32_t IniFile::link(std::uint32_t after, std::string_view bytes, LineKin
 std::uint32_t IniFile::insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind) {
   if (after != kNoLine && !lines_[after].bytes.ends_with('\n'))
     lines_[after].bytes =
-        store({lines_[after].bytes, lines_[after].bytes.ends_with('\r') ? "\n" : "\r\n"});
+        texts_.keep({lines_[after].bytes, lines_[after].bytes.ends_with('\r') ? "\n" : "\r\n"});
   return link(after, bytes, kind);
 }
 
@@ -722,7 +723,7 @@ bool IniFile::fitsCodePage(std::string_view section, std::string_view key,
 // A new section's header at the end of the file, indexed.
 std::uint32_t IniFile::addHeader(std::string_view section) {
   const std::uint32_t header =
-      insertAfter(last_, store({"[", encode(section), "]\r\n"}), LineKind::Header);
+      insertAfter(last_, texts_.keep({"[", encode(section), "]\r\n"}), LineKind::Header);
   const std::string_view name = headerName(lines_[header].bytes);
   headerIndex_.insert(name, foldedHash(name), header, lines_);
   return header;
@@ -737,7 +738,7 @@ std::string_view IniFile::valueQuote(std::string_view value) const {
 void IniFile::addKey(const KeySpot& spot, std::string_view value) {
   Section& section = *spot.section;
   const std::string_view quote = valueQuote(value);
-  const std::string_view bytes = store({spot.name, "=", quote, encode(value), quote, "\r\n"});
+  const std::string_view bytes = texts_.keep({spot.name, "=", quote, encode(value), quote, "\r\n"});
   section.last = insertAfter(section.last, bytes, LineKind::Key);
   section.keys.push_back(section.last);
   section.index.insert(keyBytes(bytes), spot.hash, section.last, lines_);
@@ -752,7 +753,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
   const std::string_view old = lines_[spot.line].bytes;
   const std::string_view quote = valueQuote(value);
   lines_[spot.line].bytes =
-      store({keyBytes(old), "=", quote, encode(value), quote, lineTerminator(old)});
+      texts_.keep({keyBytes(old), "=", quote, encode(value), quote, lineTerminator(old)});
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -811,35 +812,17 @@ void IniFile::dropKeyLines(std::uint32_t body) {
     link(after, bytes.substr(run), LineKind::Other);
 }
 
-// The table is sized once for the names ahead: a long list nearly always meets a name the
-// filter cannot rule out, and growing step by step would place every name again and again.
-IniFile::NameSet::NameSet(std::size_t namesAhead)
-    : slots_(std::bit_ceil(namesAhead + namesAhead / 2 + 16)) {
-  sizeFilter(namesAhead);
+// The table is sized once for the names ahead: growing step by step would place every name
+// of a long list again and again.
+IniFile::NameSet::NameSet(std::size_t namesAhead) : slots_(slotsFor(namesAhead)) {}
+
+// At most three quarters full, so probes stay short and always reach a free slot.
+std::size_t IniFile::NameSet::slotsFor(std::size_t names) {
+  return std::bit_ceil(names + names / 3 + 16);
 }
-
-namespace {
-
-// The filter's word and its two bits for a name's hash.
-struct FilterBits {
-  std::size_t word;
-  std::uint64_t bits;
-};
-
-FilterBits filterBits(std::uint32_t hash, std::size_t words) {
-  const std::uint64_t mixed = hash * 0x9E3779B97F4A7C15u;
-  return {static_cast<std::size_t>(mixed >> 40) & (words - 1),
-          (std::uint64_t{1} << (mixed & 63)) | (std::uint64_t{1} << ((mixed >> 6) & 63))};
-}
-
-} // namespace
 
 std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view name,
-                                     std::uint32_t hash) {
-  const FilterBits bits = filterBits(hash, filter_.size());
-  if ((filter_[bits.word] & bits.bits) != bits.bits)
-    return kAbsent;
-  settle();
+                                     std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
@@ -852,63 +835,26 @@ std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view nam
 }
 
 void IniFile::NameSet::add(std::uint32_t hash, std::uint32_t start) {
-  pending_.push_back(Slot{hash, start});
-  if (++names_ > filterNames_)
-    sizeFilter(names_ * 2);
-  else
-    mark(hash);
+  if (++names_ * 4 > slots_.size() * 3) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slotsFor(names_ * 2)));
+    for (const Slot& slot : old) {
+      if (slot.start != kAbsent)
+        place(slot);
+    }
+  }
+  place(Slot{hash, start});
+}
+
+void IniFile::NameSet::place(const Slot& slot) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = slot.hash & mask;
+  while (slots_[at].start != kAbsent)
+    at = (at + 1) & mask;
+  slots_[at] = slot;
 }
 
 void IniFile::NameSet::prefetch(std::uint32_t hash) const {
-  __builtin_prefetch(&filter_[filterBits(hash, filter_.size()).word]);
-}
-
-void IniFile::NameSet::mark(std::uint32_t hash) {
-  const FilterBits bits = filterBits(hash, filter_.size());
-  filter_[bits.word] |= bits.bits;
-}
-
-// Sixteen bits per name: about one new name in a hundred is looked up in the table.
-void IniFile::NameSet::sizeFilter(std::size_t names) {
-  filterNames_ = std::max<std::size_t>(names, 1024);
-  filter_.assign(std::bit_ceil(filterNames_ / 4), 0);
-  for (const std::vector<Slot>* slots : {&slots_, &pending_}) {
-    for (const Slot& slot : *slots) {
-      if (slot.start != kAbsent)
-        mark(slot.hash);
-    }
-  }
-}
-
-// Puts the pending names into the table, growing it to stay at most three quarters full.
-// A run of names has its slots asked for before any is placed, so the cache misses of a
-// long list overlap rather than follow one another.
-void IniFile::NameSet::settle() {
-  if (pending_.empty())
-    return;
-  std::size_t size = slots_.size();
-  while (names_ * 4 > size * 3)
-    size *= 2;
-  if (size != slots_.size()) {
-    for (const Slot& slot : std::exchange(slots_, std::vector<Slot>(size))) {
-      if (slot.start != kAbsent)
-        pending_.push_back(slot);
-    }
-  }
-  constexpr std::size_t kRun = 16;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t run = 0; run < pending_.size(); run += kRun) {
-    const std::size_t end = std::min(run + kRun, pending_.size());
-    for (std::size_t i = run; i < end; ++i)
-      __builtin_prefetch(&slots_[pending_[i].hash & mask]);
-    for (std::size_t i = run; i < end; ++i) {
-      std::size_t at = pending_[i].hash & mask;
-      while (slots_[at].start != kAbsent)
-        at = (at + 1) & mask;
-      slots_[at] = pending_[i];
-    }
-  }
-  pending_.clear();
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
 void IniFile::rewriteSection(std::string_view section, std::size_t keysAhead,
@@ -1021,7 +967,7 @@ void IniFile::SectionWriter::commit() {
     return;
   applyChanged();
   const std::uint32_t header = ini_.addHeader(section_);
-  ini_.link(header, ini_.texts_.emplace_back(std::move(text_)), LineKind::Body);
+  ini_.link(header, ini_.texts_.adopt(std::move(text_)), LineKind::Body);
 }
 
 // The lines as they stand, as runs of bytes that lie one after the other in memory, so the

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/pixel_memory.h"
+#include "platform/text_store.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,17 +135,15 @@ private:
     std::size_t size_ = 0; // erased slots included, as they lengthen probes as much
   };
 
-  // Names of key lines in one block of text, by where their lines start, ignoring ASCII case.
-  // A filter of two bits per name rules most new names out without touching the table of
-  // hashes and line starts, which is brought up to date a run at a time only when the filter
-  // cannot, so a long list of distinct names costs no random access into a table that
-  // outgrows the cache. Line starts are 32 bits.
+  // Names of key lines in one block of text, by where their lines start, ignoring ASCII case:
+  // open addressing over 32-bit hashes and line starts, eight bytes a name, with no allocation
+  // per name.
   class NameSet {
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
     explicit NameSet(std::size_t namesAhead);
     // Where the line of the name starts in `text`; kAbsent when not added.
-    std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash);
+    std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash) const;
     // A name find did not find.
     void add(std::uint32_t hash, std::uint32_t start);
     // Asks for the memory find looks at first, ahead of it.
@@ -158,14 +155,10 @@ private:
       std::uint32_t hash = 0;
       std::uint32_t start = kAbsent;
     };
-    void mark(std::uint32_t hash);
-    void sizeFilter(std::size_t names);
-    void settle();
+    static std::size_t slotsFor(std::size_t names);
+    void place(const Slot& slot);
 
     std::vector<Slot> slots_;
-    std::vector<Slot> pending_; // names not in slots_ yet
-    std::vector<std::uint64_t> filter_;
-    std::size_t filterNames_ = 0; // the names the filter is sized for
     std::size_t names_ = 0;
   };
 
@@ -184,7 +177,6 @@ private:
   void indexKeys(Section& section, const std::vector<std::uint32_t>& keyLines) const;
   std::string decode(std::string_view bytes) const;
   std::string encode(std::string_view text) const;
-  std::string_view store(std::initializer_list<std::string_view> parts);
   void convertToUtf8();
   std::uint32_t link(std::uint32_t after, std::string_view bytes, LineKind kind) const;
   std::uint32_t insertAfter(std::uint32_t after, std::string_view bytes, LineKind kind);
@@ -221,9 +213,8 @@ private:
 
   // The bytes as read (or mapped), in the core's large-buffer memory.
   PixelMemory file_;
-  // Blocks of text decoded or written since. A deque never moves its strings and a block
-  // is only appended to within its capacity, so bytes never move.
-  std::deque<std::string> texts_;
+  // Text decoded or written since.
+  TextStore texts_;
   // Splitting a section on first use changes how the lines are held, not what the file
   // says, so reading may do it.
   mutable Lines lines_; // erased lines stay, unlinked

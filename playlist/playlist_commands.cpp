@@ -103,7 +103,7 @@ void TForm1::writeCurrentPlaylist() {
   const auto& entries = ListBox1->entries().entries();
   contents.Entries.reserve(entries.size());
   for (const auto& e : entries)
-    contents.Entries.push_back({nameBytes(e.text), e.checked});
+    contents.addEntry(nameBytes(e.text), e.checked);
   WritePlaylist(nameBytes(PlaylistFileName), contents);
   // Cleared only once the file is written: a failed save must still be offered
   // again when the window closes.

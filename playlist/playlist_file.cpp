@@ -79,9 +79,12 @@ std::string unquoteName(std::string_view key) {
   return name;
 }
 
+bool isQuotedKey(std::string_view key) {
+  return key.size() >= 2 && key.front() == '"' && key.back() == '"';
+}
+
 std::string nameForKey(std::string_view key) {
-  const bool quoted = key.size() >= 2 && key.front() == '"' && key.back() == '"';
-  return quoted ? unquoteName(key) : std::string(key);
+  return isQuotedKey(key) ? unquoteName(key) : std::string(key);
 }
 
 // A folder that is not UTF-8 takes the quoted form too, quotes included in the value (the
@@ -124,7 +127,7 @@ PlaylistContents ReadPlaylist(const std::string& path) {
     const bool checked = value.size() == 1 && (value[0] == '0' || value[0] == '1')
                              ? value[0] == '1'
                              : readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
-    contents.Entries.push_back({nameForKey(key), checked});
+    contents.addEntry(isQuotedKey(key) ? std::string_view(unquoteName(key)) : key, checked);
   });
   return contents;
 }

@@ -361,7 +361,7 @@ TEST_F(PlaylistCommandsTest, SaveAfterAFolderScanWritesTheNewFolderIntoTheOpened
   EXPECT_EQ(saved.Position, 0);
   QStringList names;
   for (const PlaylistEntry& e : saved.Entries) {
-    names << QString::fromStdString(e.Name);
+    names << QString::fromUtf8(e.Name.data(), static_cast<qsizetype>(e.Name.size()));
     EXPECT_FALSE(e.Checked) << e.Name;
   }
   EXPECT_EQ(names, listTexts());

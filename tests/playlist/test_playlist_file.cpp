@@ -99,9 +99,10 @@ TEST_F(PlaylistFileTest, FolderWithNamesDifferingInCaseKeepsEveryEntryAndCheckMa
   test::ScratchFolder pictures;
   for (const char* name : {"Photo.bmp", "photo.bmp", "PHOTO.bmp", "other.bmp"})
     pictures.write(name, "BM");
+  const std::vector<std::string> names = listPictureFiles(pictures.path());
   std::vector<PlaylistEntry> entries;
   bool checked = false;
-  for (const std::string& name : listPictureFiles(pictures.path()))
+  for (const std::string& name : names)
     entries.push_back({name, checked = !checked});
   ASSERT_EQ(entries.size(), 4u);
 
