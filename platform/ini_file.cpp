@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/byte_scan.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
 #include "platform/regular_file.h"
@@ -170,24 +171,22 @@ std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) 
   return {trim(text.substr(0, equals)), unquotedValue(text.substr(equals + 1))};
 }
 
-bool isLineBreak(char c) {
-  return c == '\r' || c == '\n';
-}
-
-// Plain loops rather than find_first_of, which searches its set once per character.
 bool holdsLineBreak(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), isLineBreak);
+  return holdsAnyOf<'\r', '\n'>(text);
 }
 
 bool isValidSectionName(std::string_view name) {
-  return !name.empty() && !hasSurroundingBlanks(name) &&
-         std::none_of(name.begin(), name.end(), [](char c) { return c == ']' || isLineBreak(c); });
+  return !name.empty() && !hasSurroundingBlanks(name) && !holdsAnyOf<']', '\r', '\n'>(name);
+}
+
+void checkSectionName(std::string_view name) {
+  if (!isValidSectionName(name))
+    throw std::invalid_argument("INI section name cannot be stored as it stands");
 }
 
 bool isValidKeyName(std::string_view name) {
   return !name.empty() && !hasSurroundingBlanks(name) && name.front() != '[' &&
-         name.front() != ';' &&
-         std::none_of(name.begin(), name.end(), [](char c) { return c == '=' || isLineBreak(c); });
+         name.front() != ';' && !holdsAnyOf<'=', '\r', '\n'>(name);
 }
 
 // Whether reading would take the text's first bytes for a byte-order mark.
@@ -247,6 +246,11 @@ std::size_t findHeader(std::string_view content, std::size_t from) {
 std::size_t lineEnd(std::string_view content, std::size_t start) {
   const std::size_t newline = content.find('\n', start);
   return newline == std::string_view::npos ? content.size() : newline + 1;
+}
+
+// The key name of the line that starts there.
+std::string_view keyNameAt(std::string_view text, std::size_t start) {
+  return keyBytes(text.substr(start, lineEnd(text, start) - start));
 }
 
 // Files from this size on are mapped rather than read: copying them would mostly cost fresh
@@ -676,7 +680,7 @@ bool IniFile::visitUnsplit(
       const Key& key = run[i];
       if (names.find(body, key.name, key.hash) != NameSet::kAbsent)
         continue;
-      names.add(key.hash, key.start);
+      names.add(body, key.hash, key.start);
       if (encoding_ == Encoding::Windows1252)
         visit(decode(key.name), decode(key.value));
       else
@@ -707,8 +711,13 @@ IniFile::KeySpot IniFile::spotToWrite(std::string_view section, std::string_view
 
 void IniFile::checkWritable(std::string_view section, std::string_view key,
                             std::string_view value) const {
-  if (!isValidSectionName(section) || !isValidKeyName(key))
-    throw std::invalid_argument("INI section or key name cannot be stored as it stands");
+  checkSectionName(section);
+  checkWritable(key, value);
+}
+
+void IniFile::checkWritable(std::string_view key, std::string_view value) const {
+  if (!isValidKeyName(key))
+    throw std::invalid_argument("INI key name cannot be stored as it stands");
   if (holdsLineBreak(value))
     throw LantavueError("Unable to write to " + path_);
 }
@@ -814,47 +823,56 @@ void IniFile::dropKeyLines(std::uint32_t body) {
 
 // The table is sized once for the names ahead: growing step by step would place every name
 // of a long list again and again.
-IniFile::NameSet::NameSet(std::size_t namesAhead) : slots_(slotsFor(namesAhead)) {}
+IniFile::NameSet::NameSet(std::size_t namesAhead)
+    : tags_(slotsFor(namesAhead)), starts_(tags_.size()) {}
 
 // At most three quarters full, so probes stay short and always reach a free slot.
 std::size_t IniFile::NameSet::slotsFor(std::size_t names) {
   return std::bit_ceil(names + names / 3 + 16);
 }
 
+// Never 0, which marks a free slot.
+std::uint8_t IniFile::NameSet::tagOf(std::uint32_t hash) {
+  return static_cast<std::uint8_t>(0x80 | (hash >> 25));
+}
+
 std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view name,
                                      std::uint32_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.start == kAbsent ||
-        (slot.hash == hash &&
-         equalFolded(keyBytes(text.substr(slot.start, lineEnd(text, slot.start) - slot.start)),
-                     name)))
-      return slot.start;
+  const std::size_t mask = tags_.size() - 1;
+  const std::uint8_t tag = tagOf(hash);
+  for (std::size_t i = hash & mask; tags_[i] != 0; i = (i + 1) & mask) {
+    if (tags_[i] == tag && equalFolded(keyNameAt(text, starts_[i]), name))
+      return starts_[i];
   }
+  return kAbsent;
 }
 
-void IniFile::NameSet::add(std::uint32_t hash, std::uint32_t start) {
-  if (++names_ * 4 > slots_.size() * 3) {
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slotsFor(names_ * 2)));
-    for (const Slot& slot : old) {
-      if (slot.start != kAbsent)
-        place(slot);
+void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start) {
+  if (++names_ * 4 > tags_.size() * 3) {
+    // Hashes are not kept, to keep the table small, so the names are hashed again.
+    const std::vector<std::uint8_t> oldTags =
+        std::exchange(tags_, std::vector<std::uint8_t>(slotsFor(names_ * 2)));
+    const std::vector<std::uint32_t> oldStarts =
+        std::exchange(starts_, std::vector<std::uint32_t>(tags_.size()));
+    for (std::size_t i = 0; i < oldTags.size(); ++i) {
+      if (oldTags[i] != 0)
+        place(foldedHash(keyNameAt(text, oldStarts[i])), oldStarts[i]);
     }
   }
-  place(Slot{hash, start});
+  place(hash, start);
 }
 
-void IniFile::NameSet::place(const Slot& slot) {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = slot.hash & mask;
-  while (slots_[at].start != kAbsent)
+void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {
+  const std::size_t mask = tags_.size() - 1;
+  std::size_t at = hash & mask;
+  while (tags_[at] != 0)
     at = (at + 1) & mask;
-  slots_[at] = slot;
+  tags_[at] = tagOf(hash);
+  starts_[at] = start;
 }
 
 void IniFile::NameSet::prefetch(std::uint32_t hash) const {
-  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  __builtin_prefetch(&tags_[hash & (tags_.size() - 1)]);
 }
 
 void IniFile::rewriteSection(std::string_view section, std::size_t keysAhead,
@@ -867,6 +885,7 @@ void IniFile::rewriteSection(std::string_view section, std::size_t keysAhead,
 
 IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, std::size_t keysAhead)
     : ini_(ini), section_(section), names_(keysAhead) {
+  checkSectionName(section);
   text_.reserve(keysAhead * 32); // room for lines of a usual length
 }
 
@@ -902,7 +921,7 @@ void IniFile::SectionWriter::write(std::string_view key, std::string_view value)
 
 std::string_view IniFile::SectionWriter::spell(std::string_view key, std::string_view value,
                                                std::string& spelling) {
-  ini_.checkWritable(section_, key, value);
+  ini_.checkWritable(key, value); // the section's name was checked once, on the way in
   if (!ini_.fitsCodePage(section_, key, value))
     convertToUtf8();
   return ini_.encoding_ == Encoding::Windows1252 ? std::string_view(spelling = ini_.encode(key))
@@ -910,7 +929,7 @@ std::string_view IniFile::SectionWriter::spell(std::string_view key, std::string
 }
 
 std::string_view IniFile::SectionWriter::nameAt(std::uint32_t start) const {
-  return keyBytes(lineAt(start));
+  return keyNameAt(text_, start);
 }
 
 std::string_view IniFile::SectionWriter::lineAt(std::uint32_t start) const {
@@ -921,11 +940,14 @@ std::string_view IniFile::SectionWriter::lineAt(std::uint32_t start) const {
 void IniFile::SectionWriter::append(std::string_view name, std::uint32_t hash,
                                     std::string_view value) {
   const std::string_view quote = ini_.valueQuote(value);
-  const std::string encoded = ini_.encode(value);
+  std::string spelling;
+  const std::string_view encoded =
+      ini_.encoding_ == Encoding::Windows1252 ? std::string_view(spelling = ini_.encode(value))
+                                              : value;
   const std::size_t size = name.size() + 1 + 2 * quote.size() + encoded.size() + 2;
   if (text_.size() + size >= NameSet::kAbsent)
     throw LantavueError("Unable to write to " + ini_.path_);
-  names_.add(hash, static_cast<std::uint32_t>(text_.size()));
+  names_.add(text_, hash, static_cast<std::uint32_t>(text_.size()));
   text_.append(name).append("=").append(quote).append(encoded).append(quote).append("\r\n");
 }
 
@@ -934,7 +956,7 @@ void IniFile::SectionWriter::reindex() {
   names_ = NameSet(names_.size());
   for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_, start)) {
     const auto at = static_cast<std::uint32_t>(start);
-    names_.add(foldedHash(nameAt(at)), at);
+    names_.add(text_, foldedHash(nameAt(at)), at);
   }
 }
 

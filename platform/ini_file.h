@@ -136,29 +136,28 @@ private:
   };
 
   // Names of key lines in one block of text, by where their lines start, ignoring ASCII case:
-  // open addressing over 32-bit hashes and line starts, eight bytes a name, with no allocation
-  // per name.
+  // open addressing over line starts, with no allocation per name. Probes look at a byte per
+  // slot, seven bits of the name's hash, and only a match looks further, so a new name costs no
+  // visit to the larger table of line starts, which outgrows the cache for a long list.
   class NameSet {
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
     explicit NameSet(std::size_t namesAhead);
     // Where the line of the name starts in `text`; kAbsent when not added.
     std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash) const;
-    // A name find did not find.
-    void add(std::uint32_t hash, std::uint32_t start);
+    // A name find did not find, whose line starts at `start` in `text`.
+    void add(std::string_view text, std::uint32_t hash, std::uint32_t start);
     // Asks for the memory find looks at first, ahead of it.
     void prefetch(std::uint32_t hash) const;
     std::size_t size() const { return names_; }
 
   private:
-    struct Slot {
-      std::uint32_t hash = 0;
-      std::uint32_t start = kAbsent;
-    };
     static std::size_t slotsFor(std::size_t names);
-    void place(const Slot& slot);
+    static std::uint8_t tagOf(std::uint32_t hash);
+    void place(std::uint32_t hash, std::uint32_t start);
 
-    std::vector<Slot> slots_;
+    std::vector<std::uint8_t> tags_; // 0 for a free slot
+    std::vector<std::uint32_t> starts_;
     std::size_t names_ = 0;
   };
 
@@ -199,6 +198,7 @@ private:
   KeySpot spotToWrite(std::string_view section, std::string_view key, std::string_view value,
                       std::string& spelling);
   void checkWritable(std::string_view section, std::string_view key, std::string_view value) const;
+  void checkWritable(std::string_view key, std::string_view value) const;
   bool fitsCodePage(std::string_view section, std::string_view key, std::string_view value) const;
   std::uint32_t addHeader(std::string_view section);
   std::string_view valueQuote(std::string_view value) const;

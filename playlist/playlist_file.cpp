@@ -1,5 +1,6 @@
 #include "playlist/playlist_file.h"
 
+#include "platform/byte_scan.h"
 #include "platform/ini_file.h"
 #include "platform/int_text.h"
 #include "platform/text_encoding.h"
@@ -26,10 +27,9 @@ bool isBlank(char c) {
 // so a quoted key can only be one of ours. A name that is not UTF-8 (Linux names are bytes)
 // is quoted too: the file's text stays UTF-8.
 bool needsQuoting(std::string_view name) {
-  const auto unfit = [](char c) { return c == '=' || c == '\r' || c == '\n'; };
   return name.empty() || name.front() == '[' || name.front() == ';' || name.front() == '"' ||
-         isBlank(name.front()) || isBlank(name.back()) ||
-         std::any_of(name.begin(), name.end(), unfit) || !isValidUtf8(name);
+         isBlank(name.front()) || isBlank(name.back()) || holdsAnyOf<'=', '\r', '\n'>(name) ||
+         !isValidUtf8(name);
 }
 
 // What the quoted form escapes beyond '%' (so decoding gives back exactly the name), '=',

@@ -190,15 +190,38 @@ TEST_F(IniFileTest, ManyKeysStayFoundThroughGrowthAndAReread) {
     ASSERT_EQ(reread.readInteger("List", "kEy" + names[i].substr(3), -1), static_cast<int>(i));
 }
 
+// A list read straight from its text, with far more (short) names than its length suggests and
+// each name repeated in capitals further on: every name once, with its first value.
+TEST_F(IniFileTest, ListOfShortNamesReadsEachNameOnceWithItsFirstValue) {
+  std::string bytes = "[List]\n";
+  std::vector<std::string> names;
+  for (int i = 0; i < 10000; ++i) {
+    names.push_back("k" + std::to_string(i));
+    bytes += names.back() + "=" + std::to_string(i) + "\n";
+  }
+  for (int i = 9999; i >= 0; --i)
+    bytes += "K" + std::to_string(i) + "=\n";
+  const IniFile ini(withContent(bytes));
+  std::vector<std::string> visited;
+  ini.visitKeys("List", [&](std::string_view name, std::string_view value) {
+    visited.emplace_back(name);
+    EXPECT_EQ(value, name.substr(1)) << name;
+  });
+  EXPECT_EQ(visited, names);
+}
+
 TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
   IniFile ini(file("new.ini"));
-  for (const char* key : {"", "a=b", "a\nb", "a\rb", "[a", ";a", " a", "a\t"})
+  for (const char* key : {"", "a=b", "a\nb", "a\rb", "[a", ";a", " a", "a\t",
+                          "a name longer than a word = here", "the name ends in a break\r"})
     EXPECT_THROW(ini.writeString("S", key, "v"), std::invalid_argument) << key;
+  // Bytes next to the refused ones, or equal to them but for the top bit, are fine.
+  ini.writeString("S", "a long name <with> \x8D\x8A\xBD in it, \x0C\x0B<>", "v");
   for (const char* section : {"", "a]b", "a\nb", " a"})
     EXPECT_THROW(ini.writeString(section, "k", "v"), std::invalid_argument) << section;
   EXPECT_TRUE(throwsMessage([&] { ini.writeString("S", "k", "two\nlines"); },
                             "Unable to write to " + ini.path()));
-  EXPECT_TRUE(ini.keys("S").empty());
+  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"a long name <with> \x8D\x8A\xBD in it, \x0C\x0B<>"});
 }
 
 TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
