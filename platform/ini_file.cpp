@@ -283,7 +283,11 @@ PixelMemory readWholeFile(const std::string& path, std::size_t& size,
       return bytes;
     }
   }
-  PixelMemory bytes = allocatePixelMemory(fileSize); // huge pages halve the cost of a large read
+  // A file of a huge page or more is read into huge pages: a fault per 4 KiB page would cost
+  // more than the read itself.
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  PixelMemory bytes =
+      fileSize >= kHugePage ? allocateHugePageMemory(fileSize) : allocatePixelMemory(fileSize);
   char* const data = reinterpret_cast<char*>(bytes.get());
   while (size < fileSize) {
     const ssize_t got = ::read(file.fd(), data + size, std::min(kPiece, fileSize - size));
@@ -875,18 +879,19 @@ void IniFile::NameSet::prefetch(std::uint32_t hash) const {
   __builtin_prefetch(&tags_[hash & (tags_.size() - 1)]);
 }
 
-void IniFile::rewriteSection(std::string_view section, std::size_t keysAhead,
+void IniFile::rewriteSection(std::string_view section, Room ahead,
                              const std::function<void(SectionWriter&)>& write) {
   eraseSection(section);
-  SectionWriter writer(*this, section, keysAhead);
+  SectionWriter writer(*this, section, ahead);
   write(writer);
   writer.commit();
 }
 
-IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, std::size_t keysAhead)
-    : ini_(ini), section_(section), names_(keysAhead) {
+IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, Room ahead)
+    : ini_(ini), section_(section), names_(ahead.keys) {
   checkSectionName(section);
-  text_.reserve(keysAhead * 32); // room for lines of a usual length
+  // Growing a long list's text as it comes would copy it over and over into fresh memory.
+  text_.reserve(ahead.bytes);
 }
 
 std::optional<std::string> IniFile::SectionWriter::add(std::string_view key,

@@ -41,6 +41,8 @@ public:
   IniFile& operator=(IniFile&&) = default;
 
   const std::string& path() const { return path_; }
+  // Whether text handed out is the file's own bytes (UTF-8 both), not a decoded copy.
+  bool textIsUtf8() const { return encoding_ != Encoding::Windows1252; }
 
   // The value trimmed of blanks, a surrounding pair of double quotes removed.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -56,7 +58,8 @@ public:
   // The lines of the section's first occurrence: no fewer than its keys, to make room ahead.
   std::size_t lineCount(std::string_view section) const;
   // Calls visit(name, value) for the section's keys as keys() lists them, each with the
-  // value value() gives; the views last until the call returns.
+  // value value() gives. The views last as long as the object while textIsUtf8(), and only
+  // until the call returns otherwise.
   void visitKeys(std::string_view section,
                  const std::function<void(std::string_view, std::string_view)>& visit) const;
 
@@ -78,8 +81,12 @@ public:
   // Erases the section, then writes it anew at the end of the file with the keys `write`
   // adds, in order; no keys leave no section. A long list costs one pass: its lines are
   // written into one block of text, with no line record or index entry kept per key.
-  // `keysAhead` makes room ahead. When `write` throws, the section stays erased.
-  void rewriteSection(std::string_view section, std::size_t keysAhead,
+  // `ahead` makes room ahead. When `write` throws, the section stays erased.
+  struct Room {
+    std::size_t keys = 0;
+    std::size_t bytes = 0; // of the key lines, as written
+  };
+  void rewriteSection(std::string_view section, Room ahead,
                       const std::function<void(SectionWriter&)>& write);
 
   // Writes the whole file atomically; throws LantavueError("Unable to write to <path>").
@@ -243,7 +250,7 @@ public:
 
 private:
   friend class IniFile;
-  SectionWriter(IniFile& ini, std::string_view section, std::size_t keysAhead);
+  SectionWriter(IniFile& ini, std::string_view section, Room ahead);
 
   // The name's spelling in the file's code page, converting the file when it has none.
   std::string_view spell(std::string_view key, std::string_view value, std::string& spelling);

@@ -54,20 +54,24 @@ void FreePixelMemory::operator()(std::uint8_t* p) const {
 
 PixelMemory allocatePixelMemory(std::size_t bytes) {
   static_assert(kLargePixelMemory == 2 * kHugePage);
-  void* p = nullptr;
   if (bytes >= kLargePixelMemory) {
     if (currentSource)
       if (PixelMemory reused = currentSource->take(bytes))
         return reused;
-    const std::size_t rounded = roundedToHugePages(bytes);
-    p = std::aligned_alloc(kHugePage, rounded);
-    if (p)
-      madvise(p, rounded, MADV_HUGEPAGE);
-  } else {
-    p = std::malloc(bytes);
+    return allocateHugePageMemory(bytes);
   }
+  void* p = std::malloc(bytes);
   if (!p)
     throw std::bad_alloc();
+  return PixelMemory(static_cast<std::uint8_t*>(p));
+}
+
+PixelMemory allocateHugePageMemory(std::size_t bytes) {
+  const std::size_t rounded = roundedToHugePages(bytes == 0 ? 1 : bytes);
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p)
+    throw std::bad_alloc();
+  madvise(p, rounded, MADV_HUGEPAGE);
   return PixelMemory(static_cast<std::uint8_t*>(p));
 }
 

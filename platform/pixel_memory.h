@@ -18,7 +18,12 @@ using PixelMemory = std::unique_ptr<std::uint8_t[], FreePixelMemory>;
 // is asked to back them so. Throws std::bad_alloc.
 PixelMemory allocatePixelMemory(std::size_t bytes);
 
-// The same, every byte zero. Large buffers come fresh from the kernel and stay untouched
+// Memory aligned for huge pages and asked to be backed by them, uninitialised, whatever its
+// size: for other large buffers (a file's text) that would otherwise cost a fault per 4 KiB
+// page. Never comes from a PixelMemorySource. Throws std::bad_alloc.
+PixelMemory allocateHugePageMemory(std::size_t bytes);
+
+// The same as allocatePixelMemory, every byte zero. Large buffers come fresh from the kernel and stay untouched
 // until written: a picture that claims a huge canvas but holds a few bytes of data costs
 // only the pages its data reaches.
 PixelMemory allocateZeroedPixelMemory(std::size_t bytes);

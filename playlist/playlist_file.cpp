@@ -116,19 +116,29 @@ void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry) {
 } // namespace
 
 PlaylistContents ReadPlaylist(const std::string& path) {
-  const IniFile ini(path);
+  const auto ini = std::make_shared<const IniFile>(path);
   PlaylistContents contents;
-  contents.Folder = nameForKey(ini.readString(kFolderSection, kFolderKey, ""));
+  contents.Folder = nameForKey(ini->readString(kFolderSection, kFolderKey, ""));
   contents.Position =
-      readIniInteger(ini.readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
-  contents.Entries.reserve(ini.lineCount(kListSection));
-  ini.visitKeys(kListSection, [&contents](std::string_view key, std::string_view value) {
+      readIniInteger(ini->readString(kCountSection, kCountKey, ""), 0, HexPrefixes::DollarOr0x);
+  contents.Entries.reserve(ini->lineCount(kListSection));
+  // Names that stand in the file as they are stay where they were read, the file's text kept
+  // with the contents; only quoted or re-encoded ones are copied.
+  const bool viewsLast = ini->textIsUtf8();
+  ini->visitKeys(kListSection, [&](std::string_view key, std::string_view value) {
     // Check marks are written "0" or "1"; anything else takes the integer rule.
     const bool checked = value.size() == 1 && (value[0] == '0' || value[0] == '1')
                              ? value[0] == '1'
                              : readIniInteger(value, 0, HexPrefixes::DollarOr0x) != 0;
-    contents.addEntry(isQuotedKey(key) ? std::string_view(unquoteName(key)) : key, checked);
+    if (isQuotedKey(key))
+      contents.addEntry(unquoteName(key), checked);
+    else if (viewsLast)
+      contents.Entries.push_back({key, checked});
+    else
+      contents.addEntry(key, checked);
   });
+  if (viewsLast)
+    contents.Names->hold(ini);
   return contents;
 }
 
@@ -137,7 +147,11 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   ini.writeString(kFolderSection, kFolderKey, folderValue(contents.Folder));
   ini.writeInteger(kCountSection, kCountKey, contents.Position);
   // Erasing first puts the list, in its new order, at the end of the file.
-  ini.rewriteSection(kListSection, contents.Entries.size(), [&contents](auto& list) {
+  // Each line is the name (as it stands, nearly always), "=", the check mark and CR LF.
+  IniFile::Room ahead{contents.Entries.size(), 0};
+  for (const PlaylistEntry& entry : contents.Entries)
+    ahead.bytes += entry.Name.size() + 4;
+  ini.rewriteSection(kListSection, ahead, [&contents](auto& list) {
     for (const PlaylistEntry& entry : contents.Entries)
       writeEntry(list, entry);
   });

@@ -261,7 +261,7 @@ TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
 TEST_F(IniFileTest, RewrittenSectionGoesToTheEndWithItsNewKeysInOrder) {
   IniFile ini(withContent("[L]\nold=1\n; kept\n[Other]\nx=1\n"));
   std::vector<std::optional<std::string>> added;
-  ini.rewriteSection("l", 0, [&](IniFile::SectionWriter& list) {
+  ini.rewriteSection("l", {}, [&](IniFile::SectionWriter& list) {
     // Far more keys than announced, so the section's name table grows as they come.
     for (int i = 0; i < 3000; ++i)
       added.push_back(list.add("k" + std::to_string(i), "0"));
@@ -284,14 +284,14 @@ TEST_F(IniFileTest, RewrittenSectionGoesToTheEndWithItsNewKeysInOrder) {
 
 TEST_F(IniFileTest, RewriteWithoutKeysLeavesNoSection) {
   IniFile ini(withContent("[L]\na=1\n[M]\nb=2\n"));
-  ini.rewriteSection("L", 10, [](IniFile::SectionWriter&) {});
+  ini.rewriteSection("L", {10, 100}, [](IniFile::SectionWriter&) {});
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "[M]\nb=2\n");
 }
 
 TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
   IniFile ini(withContent("[S]\r\ncaf\xE9=1\r\n[L]\r\nx=1\r\n"));
-  ini.rewriteSection("L", 4, [](IniFile::SectionWriter& list) {
+  ini.rewriteSection("L", {4, 40}, [](IniFile::SectionWriter& list) {
     list.add("Café", "1");
     list.add("日本", "2");                    // not in Windows-1252: the file turns UTF-8
     EXPECT_EQ(list.add("CAFé", "3"), "Café"); // the earlier key, found in its new bytes

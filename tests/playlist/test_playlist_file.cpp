@@ -56,6 +56,26 @@ TEST_F(PlaylistFileTest, NewFileHoldsFolderCountAndListInThatOrder) {
   EXPECT_EQ(read.Entries, contents.Entries);
 }
 
+// Names read from the file point into its text, which the contents keep (and copies share); in
+// a file that is not UTF-8 they are decoded copies. Either way they outlive the read.
+TEST_F(PlaylistFileTest, NamesOutliveTheReadAndTheContentsTheyCameIn) {
+  for (const std::string bytes : {"[Playlist]\r\ncaf\xC3\xA9.jpg=1\r\n\"%41\"=0\r\n",
+                                  "[Playlist]\r\ncaf\xE9.jpg=1\r\n\"%41\"=0\r\n"}) {
+    withContent(bytes);
+    std::vector<PlaylistEntry> entries;
+    PlaylistContents kept;
+    {
+      const PlaylistContents read = ReadPlaylist(path());
+      kept = read;
+      entries = read.Entries;
+    }
+    withContent("[Playlist]\r\nother=1\r\n");
+    const std::vector<PlaylistEntry> expected = {{"caf\xC3\xA9.jpg", true}, {"A", false}};
+    EXPECT_EQ(kept.Entries, expected);
+    EXPECT_EQ(entries, expected); // views into the text `kept` shares
+  }
+}
+
 TEST_F(PlaylistFileTest, MissingFileGivesDefaults) {
   const PlaylistContents read = ReadPlaylist(path());
   EXPECT_EQ(read.Folder, "");
