@@ -156,19 +156,68 @@ std::string_view valueBytes(std::string_view raw) {
   return unquotedValue(text.substr(text.find('=') + 1));
 }
 
-// A line's key name and value, found in one pass; the name is empty when the line is no key
-// line of the section before it (a comment, a header, no name before '=').
-std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) {
+// A line's key name and value, given where its first '=' is (npos when nowhere); the name is
+// empty when the line is no key line of the section before it (a comment, a header, no name
+// before '=').
+std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw,
+                                                          std::size_t equals) {
   const std::string_view text = lineText(raw);
   std::size_t first = 0;
   while (first < text.size() && isBlank(text[first]))
     ++first;
   if (first < text.size() && (text[first] == ';' || text[first] == '['))
     return {};
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos)
+  if (equals >= text.size())
     return {};
   return {trim(text.substr(0, equals)), unquotedValue(text.substr(equals + 1))};
+}
+
+std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) {
+  return keyAndValue(raw, raw.find('='));
+}
+
+// The line that starts at `pos`, its terminator included, with its key name and value (the
+// name empty when it is no key line). The line feed and the first '=' are looked for together,
+// a word at a time, so a long list's lines are each passed over once.
+struct ScannedLine {
+  std::string_view bytes, name, value;
+};
+
+ScannedLine scanLine(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  // The lowest flagged byte is always a true match, which is the only one used.
+  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+  const auto lineFrom = [&](std::size_t end, std::size_t equals) {
+    const std::string_view bytes = text.substr(pos, end - pos);
+    const auto [name, value] =
+        keyAndValue(bytes, equals == std::string_view::npos ? equals : equals - pos);
+    return ScannedLine{bytes, name, value};
+  };
+  std::size_t equals = std::string_view::npos;
+  std::size_t at = pos;
+  for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t feeds = zeroBytes(word ^ (kOnes * '\n'));
+    const std::uint64_t signs =
+        equals == std::string_view::npos ? zeroBytes(word ^ (kOnes * '=')) : 0;
+    if ((feeds | signs) == 0)
+      continue;
+    const std::size_t feed =
+        feeds ? static_cast<std::size_t>(std::countr_zero(feeds)) / 8 : sizeof(std::uint64_t);
+    if (signs && static_cast<std::size_t>(std::countr_zero(signs)) / 8 < feed)
+      equals = at + static_cast<std::size_t>(std::countr_zero(signs)) / 8;
+    if (feeds)
+      return lineFrom(at + feed + 1, equals);
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] == '\n')
+      return lineFrom(at + 1, equals);
+    if (text[at] == '=' && equals == std::string_view::npos)
+      equals = at;
+  }
+  return lineFrom(text.size(), equals);
 }
 
 bool holdsLineBreak(std::string_view text) {
@@ -213,11 +262,6 @@ std::size_t countLineFeeds(std::string_view text) {
       count += static_cast<std::uint8_t>(lanes[lane]);
   }
   return count + static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '\n'));
-}
-
-// A line the section before it holds as a key: not a comment, with a name before '='.
-bool isKeyLine(std::string_view raw) {
-  return !keyAndValue(raw).first.empty();
 }
 
 // The start of the first header line (a '[' after nothing but blanks) from `from`, which
@@ -460,9 +504,9 @@ void IniFile::split(Section& section) const {
       keyLines.reserve(lineCount + 1);
     std::uint32_t line = kNoLine;
     for (std::size_t pos = 0; pos < body.size();) {
-      const std::size_t end = lineEnd(body, pos);
-      const std::string_view bytes = body.substr(pos, end - pos);
-      const LineKind kind = isKeyLine(bytes) ? LineKind::Key : LineKind::Other;
+      const ScannedLine scanned = scanLine(body, pos);
+      const std::string_view bytes = scanned.bytes;
+      const LineKind kind = scanned.name.empty() ? LineKind::Other : LineKind::Key;
       if (line == kNoLine) {
         line = bodyLine;
         lines_[line].bytes = bytes;
@@ -472,7 +516,7 @@ void IniFile::split(Section& section) const {
       }
       if (counted && kind == LineKind::Key)
         keyLines.push_back(line);
-      pos = end;
+      pos += bytes.size();
     }
   }
   indexKeys(section, keyLines);
@@ -671,14 +715,13 @@ bool IniFile::visitUnsplit(
   for (std::size_t pos = 0; pos < body.size();) {
     std::size_t count = 0;
     while (count < kRun && pos < body.size()) {
-      const std::size_t end = lineEnd(body, pos);
-      const auto [name, value] = keyAndValue(body.substr(pos, end - pos));
-      if (!name.empty()) {
-        const std::uint32_t hash = foldedHash(name);
+      const ScannedLine line = scanLine(body, pos);
+      if (!line.name.empty()) {
+        const std::uint32_t hash = foldedHash(line.name);
         names.prefetch(hash);
-        run[count++] = Key{name, value, hash, static_cast<std::uint32_t>(pos)};
+        run[count++] = Key{line.name, line.value, hash, static_cast<std::uint32_t>(pos)};
       }
-      pos = end;
+      pos += line.bytes.size();
     }
     for (std::size_t i = 0; i < count; ++i) {
       const Key& key = run[i];
@@ -811,15 +854,15 @@ void IniFile::dropKeyLines(std::uint32_t body) {
   unlink(body);
   std::size_t run = std::string_view::npos; // where the current run of other lines starts
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const std::size_t end = lineEnd(bytes, pos);
-    const bool key = isKeyLine(bytes.substr(pos, end - pos));
+    const ScannedLine line = scanLine(bytes, pos);
+    const bool key = !line.name.empty();
     if (!key && run == std::string_view::npos)
       run = pos;
     if (key && run != std::string_view::npos) {
       after = link(after, bytes.substr(run, pos - run), LineKind::Other);
       run = std::string_view::npos;
     }
-    pos = end;
+    pos += line.bytes.size();
   }
   if (run != std::string_view::npos)
     link(after, bytes.substr(run), LineKind::Other);

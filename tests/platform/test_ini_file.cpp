@@ -62,16 +62,27 @@ TEST_F(IniFileTest, ReadsTrimmedValuesAndDropsOneQuotePair) {
 }
 
 TEST_F(IniFileTest, OnlyKeyLinesInsideASectionAreKeys) {
-  const IniFile ini(withContent("before=1\n"
-                                "[S]\n"
-                                "no equals sign\n"
-                                ";comment=1\n"
-                                "  ;indented=1\n"
-                                "=no name\n"
-                                "real=1\n"));
-  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"real"});
-  EXPECT_EQ(ini.value("S", "before"), std::nullopt);
-  EXPECT_EQ(ini.value("S", ";comment"), std::nullopt);
+  // Short lines share a word of the scan with the next one; the first '=' of a line counts.
+  const std::string path = withContent("before=1\n"
+                                       "[S]\n"
+                                       "no equals sign\n"
+                                       ";comment=1\n"
+                                       "  ;indented=1\n"
+                                       "=no name\n"
+                                       "real=1\n"
+                                       "x\nk=v\n"
+                                       "a longer name here=a=b\r\n"
+                                       "last=end");
+  const std::vector<std::string> keys = {"real", "k", "a longer name here", "last"};
+  const IniFile listedFirst(path); // keys straight from the text
+  EXPECT_EQ(listedFirst.keys("S"), keys);
+  const IniFile readFirst(path); // keys after the section became lines
+  EXPECT_EQ(readFirst.value("S", "a longer name here"), "a=b");
+  EXPECT_EQ(readFirst.value("S", "k"), "v");
+  EXPECT_EQ(readFirst.value("S", "last"), "end");
+  EXPECT_EQ(readFirst.keys("S"), keys);
+  EXPECT_EQ(readFirst.value("S", "before"), std::nullopt);
+  EXPECT_EQ(readFirst.value("S", ";comment"), std::nullopt);
 }
 
 TEST_F(IniFileTest, NamesMatchWithoutCaseAndTheFirstOccurrenceCounts) {
