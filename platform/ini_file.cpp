@@ -919,7 +919,9 @@ void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {
 }
 
 void IniFile::NameSet::prefetch(std::uint32_t hash) const {
-  __builtin_prefetch(&tags_[hash & (tags_.size() - 1)]);
+  const std::size_t slot = hash & (tags_.size() - 1);
+  __builtin_prefetch(&tags_[slot]);
+  __builtin_prefetch(&starts_[slot], 1); // where add writes, when the name is new
 }
 
 void IniFile::rewriteSection(std::string_view section, Room ahead,
