@@ -870,8 +870,18 @@ void IniFile::dropKeyLines(std::uint32_t body) {
 
 // The table is sized once for the names ahead: growing step by step would place every name
 // of a long list again and again.
-IniFile::NameSet::NameSet(std::size_t namesAhead)
-    : tags_(slotsFor(namesAhead)), starts_(tags_.size()) {}
+IniFile::NameSet::NameSet(std::size_t namesAhead) : table_(slotsFor(namesAhead)) {}
+
+// The line starts, then the tags, in one block: a long list's table is a few megabytes, which
+// huge pages back with a fault or two rather than hundreds. Only the tags need clearing.
+IniFile::NameSet::Table::Table(std::size_t slotCount)
+    : memory(slotCount * (sizeof(std::uint32_t) + 1) >= kHugeTable
+                 ? allocateHugePageMemory(slotCount * (sizeof(std::uint32_t) + 1))
+                 : allocatePixelMemory(slotCount * (sizeof(std::uint32_t) + 1))),
+      slots(slotCount), starts(reinterpret_cast<std::uint32_t*>(memory.get())),
+      tags(memory.get() + slotCount * sizeof(std::uint32_t)) {
+  std::memset(tags, 0, slots);
+}
 
 // At most three quarters full, so probes stay short and always reach a free slot.
 std::size_t IniFile::NameSet::slotsFor(std::size_t names) {
@@ -885,43 +895,40 @@ std::uint8_t IniFile::NameSet::tagOf(std::uint32_t hash) {
 
 std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view name,
                                      std::uint32_t hash) const {
-  const std::size_t mask = tags_.size() - 1;
+  const std::size_t mask = table_.slots - 1;
   const std::uint8_t tag = tagOf(hash);
-  for (std::size_t i = hash & mask; tags_[i] != 0; i = (i + 1) & mask) {
-    if (tags_[i] == tag && equalFolded(keyNameAt(text, starts_[i]), name))
-      return starts_[i];
+  for (std::size_t i = hash & mask; table_.tags[i] != 0; i = (i + 1) & mask) {
+    if (table_.tags[i] == tag && equalFolded(keyNameAt(text, table_.starts[i]), name))
+      return table_.starts[i];
   }
   return kAbsent;
 }
 
 void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start) {
-  if (++names_ * 4 > tags_.size() * 3) {
+  if (++names_ * 4 > table_.slots * 3) {
     // Hashes are not kept, to keep the table small, so the names are hashed again.
-    const std::vector<std::uint8_t> oldTags =
-        std::exchange(tags_, std::vector<std::uint8_t>(slotsFor(names_ * 2)));
-    const std::vector<std::uint32_t> oldStarts =
-        std::exchange(starts_, std::vector<std::uint32_t>(tags_.size()));
-    for (std::size_t i = 0; i < oldTags.size(); ++i) {
-      if (oldTags[i] != 0)
-        place(foldedHash(keyNameAt(text, oldStarts[i])), oldStarts[i]);
+    const Table old = std::exchange(table_, Table(slotsFor(names_ * 2)));
+    for (std::size_t i = 0; i < old.slots; ++i) {
+      if (old.tags[i] != 0)
+        place(foldedHash(keyNameAt(text, old.starts[i])), old.starts[i]);
     }
   }
   place(hash, start);
 }
 
 void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {
-  const std::size_t mask = tags_.size() - 1;
+  const std::size_t mask = table_.slots - 1;
   std::size_t at = hash & mask;
-  while (tags_[at] != 0)
+  while (table_.tags[at] != 0)
     at = (at + 1) & mask;
-  tags_[at] = tagOf(hash);
-  starts_[at] = start;
+  table_.tags[at] = tagOf(hash);
+  table_.starts[at] = start;
 }
 
 void IniFile::NameSet::prefetch(std::uint32_t hash) const {
-  const std::size_t slot = hash & (tags_.size() - 1);
-  __builtin_prefetch(&tags_[slot]);
-  __builtin_prefetch(&starts_[slot], 1); // where add writes, when the name is new
+  const std::size_t slot = hash & (table_.slots - 1);
+  __builtin_prefetch(&table_.tags[slot]);
+  __builtin_prefetch(&table_.starts[slot], 1); // where add writes, when the name is new
 }
 
 void IniFile::rewriteSection(std::string_view section, Room ahead,

@@ -159,12 +159,19 @@ private:
     std::size_t size() const { return names_; }
 
   private:
+    struct Table {
+      static constexpr std::size_t kHugeTable = std::size_t{1} << 20;
+      explicit Table(std::size_t slotCount);
+      PixelMemory memory;
+      std::size_t slots;
+      std::uint32_t* starts;
+      std::uint8_t* tags; // 0 for a free slot
+    };
     static std::size_t slotsFor(std::size_t names);
     static std::uint8_t tagOf(std::uint32_t hash);
     void place(std::uint32_t hash, std::uint32_t start);
 
-    std::vector<std::uint8_t> tags_; // 0 for a free slot
-    std::vector<std::uint32_t> starts_;
+    Table table_;
     std::size_t names_ = 0;
   };
 
