@@ -176,24 +176,19 @@ std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw) 
   return keyAndValue(raw, raw.find('='));
 }
 
-// The line that starts at `pos`, its terminator included, with its key name and value (the
-// name empty when it is no key line). The line feed and the first '=' are looked for together,
-// a word at a time, so a long list's lines are each passed over once.
-struct ScannedLine {
-  std::string_view bytes, name, value;
+// The end of the line that starts at `pos` (past its line feed, or the text's end) and where
+// its first '=' is (npos when it has none). The two are looked for together, a word at a time,
+// so a long list's lines are each passed over once.
+struct LineSpan {
+  std::size_t end;
+  std::size_t equals;
 };
 
-ScannedLine scanLine(std::string_view text, std::size_t pos) {
+LineSpan findLine(std::string_view text, std::size_t pos) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   // The lowest flagged byte is always a true match, which is the only one used.
   const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-  const auto lineFrom = [&](std::size_t end, std::size_t equals) {
-    const std::string_view bytes = text.substr(pos, end - pos);
-    const auto [name, value] =
-        keyAndValue(bytes, equals == std::string_view::npos ? equals : equals - pos);
-    return ScannedLine{bytes, name, value};
-  };
   std::size_t equals = std::string_view::npos;
   std::size_t at = pos;
   for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
@@ -209,15 +204,40 @@ ScannedLine scanLine(std::string_view text, std::size_t pos) {
     if (signs && static_cast<std::size_t>(std::countr_zero(signs)) / 8 < feed)
       equals = at + static_cast<std::size_t>(std::countr_zero(signs)) / 8;
     if (feeds)
-      return lineFrom(at + feed + 1, equals);
+      return {at + feed + 1, equals};
   }
   for (; at < text.size(); ++at) {
     if (text[at] == '\n')
-      return lineFrom(at + 1, equals);
+      return {at + 1, equals};
     if (text[at] == '=' && equals == std::string_view::npos)
       equals = at;
   }
-  return lineFrom(text.size(), equals);
+  return {text.size(), equals};
+}
+
+// Whether the line is a key line, given its span: what keyAndValue would give a name, without
+// cutting out the name and value.
+bool isKeyLine(std::string_view text, std::size_t pos, const LineSpan& span) {
+  if (span.equals == std::string_view::npos)
+    return false;
+  std::size_t first = pos;
+  while (first < span.equals && isBlank(text[first]))
+    ++first;
+  return first < span.equals && text[first] != ';' && text[first] != '[';
+}
+
+// The line that starts at `pos`, its terminator included, with its key name and value (the
+// name empty when it is no key line).
+struct ScannedLine {
+  std::string_view bytes, name, value;
+};
+
+ScannedLine scanLine(std::string_view text, std::size_t pos) {
+  const LineSpan span = findLine(text, pos);
+  const std::string_view bytes = text.substr(pos, span.end - pos);
+  const auto [name, value] = keyAndValue(
+      bytes, span.equals == std::string_view::npos ? span.equals : span.equals - pos);
+  return {bytes, name, value};
 }
 
 bool holdsLineBreak(std::string_view text) {
@@ -854,15 +874,15 @@ void IniFile::dropKeyLines(std::uint32_t body) {
   unlink(body);
   std::size_t run = std::string_view::npos; // where the current run of other lines starts
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const ScannedLine line = scanLine(bytes, pos);
-    const bool key = !line.name.empty();
+    const LineSpan span = findLine(bytes, pos);
+    const bool key = isKeyLine(bytes, pos, span);
     if (!key && run == std::string_view::npos)
       run = pos;
     if (key && run != std::string_view::npos) {
       after = link(after, bytes.substr(run, pos - run), LineKind::Other);
       run = std::string_view::npos;
     }
-    pos += line.bytes.size();
+    pos = span.end;
   }
   if (run != std::string_view::npos)
     link(after, bytes.substr(run), LineKind::Other);

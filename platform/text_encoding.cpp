@@ -99,7 +99,15 @@ bool isValidUtf8(std::string_view text) {
 std::size_t validUtf8Prefix(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a file is ASCII, passed over a word at a time up to the first byte that is not.
+    // Most of a file is ASCII, passed over four words at a time while it lasts, then a word at
+    // a time up to the first byte that is not.
+    constexpr std::size_t kBlock = 4 * sizeof(std::uint64_t);
+    for (; text.size() - pos >= kBlock; pos += kBlock) {
+      std::uint64_t words[4];
+      std::memcpy(words, text.data() + pos, kBlock);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
+        break;
+    }
     std::uint64_t word;
     if (text.size() - pos >= sizeof word) {
       std::memcpy(&word, text.data() + pos, sizeof word);
