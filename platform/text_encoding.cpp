@@ -118,6 +118,13 @@ std::size_t validUtf8Prefix(std::string_view text) {
       }
       if constexpr (std::endian::native == std::endian::little)
         pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else if (std::endian::native == std::endian::little && text.size() >= sizeof word) {
+      // The last few bytes of a name, say, taken as the text's last word, of which the bytes
+      // before `pos` are checked already.
+      std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
+      const std::size_t checked = sizeof word - (text.size() - pos);
+      if (((word & 0x8080808080808080u) >> (8 * checked)) == 0)
+        return text.size();
     }
     const auto lead = static_cast<std::uint8_t>(text[pos]);
     if (lead < 0x80) {
