@@ -1,5 +1,6 @@
 #include "bench/summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lantavue::bench {
@@ -37,26 +38,34 @@ bool limitTime(std::string subject, double seconds) {
 }
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
-  // Repetitions add up; their mean, median and spread lines would count twice.
+  // Each repetition on its own; of the aggregate lines only the median is kept, for runs that
+  // report nothing else (--benchmark_report_aggregates_only).
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+    if (run.error_occurred || run.iterations == 0)
       continue;
-    Total& total = totals_[run.run_name.function_name];
-    total.seconds += run.real_accumulated_time;
-    total.iterations += static_cast<double>(run.iterations);
+    const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    if (run.run_type == Run::RT_Iteration)
+      repetitions_[run.run_name.function_name].push_back(seconds);
+    else if (run.aggregate_name == "median")
+      medians_[run.run_name.function_name] = seconds;
   }
   ConsoleReporter::ReportRuns(runs);
 }
 
 std::optional<double> SummaryReporter::secondsPerIteration(const std::string& name) const {
-  const auto found = totals_.find(name);
-  if (found == totals_.end())
-    return std::nullopt;
-  return found->second.seconds / found->second.iterations;
+  const auto found = repetitions_.find(name);
+  if (found == repetitions_.end()) {
+    const auto median = medians_.find(name);
+    return median == medians_.end() ? std::nullopt : std::optional<double>(median->second);
+  }
+  std::vector<double> times = found->second;
+  std::sort(times.begin(), times.end());
+  const std::size_t middle = times.size() / 2;
+  return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 void SummaryReporter::printSummary(std::ostream& out) const {
-  out << "\nSummary (real time per iteration)\n";
+  out << "\nSummary (real time per iteration, the median of the repetitions)\n";
   for (const Comparison& c : comparisons()) {
     const std::optional<double> subject = secondsPerIteration(c.subject);
     if (!subject)

@@ -13,7 +13,8 @@ namespace lantavue::bench {
 // Lines of the summary printed after the run, registered at start-up like BENCHMARK():
 //   const bool kCompared = compareWith("BM_A", "BM_B", 1.2);
 // Names are benchmark names without the /real_time, /iterations: and similar suffixes.
-// Times are real time per iteration.
+// Times are real time per iteration; with --benchmark_repetitions, the median of the
+// repetitions, so one slow repetition (the first, or a burst of load) does not decide a ratio.
 
 // The subject's time against the reference's; with a limit, the ratio it should stay within.
 bool compareWith(std::string subject, std::string reference, std::optional<double> limit = {});
@@ -29,13 +30,11 @@ public:
   void printSummary(std::ostream& out) const;
 
 private:
-  struct Total {
-    double seconds = 0;
-    double iterations = 0;
-  };
   std::optional<double> secondsPerIteration(const std::string& name) const;
 
-  std::map<std::string, Total> totals_;
+  std::map<std::string, std::vector<double>> repetitions_; // seconds per iteration, each
+  std::map<std::string, double> medians_;                   // when only aggregates are reported
+
 };
 
 } // namespace lantavue::bench

@@ -4,6 +4,7 @@
 #include "platform/byte_scan.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
+#include "platform/mapped_file.h"
 #include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -158,9 +158,10 @@ std::string_view valueBytes(std::string_view raw) {
 
 // A line's key name and value, given where its first '=' is (npos when nowhere); the name is
 // empty when the line is no key line of the section before it (a comment, a header, no name
-// before '=').
-std::pair<std::string_view, std::string_view> keyAndValue(std::string_view raw,
-                                                          std::size_t equals) {
+// before '='). Always inlined: handed back through memory, the pair was read back before its
+// stores had landed, which stalled a long list's read on every line.
+[[gnu::always_inline]] inline std::pair<std::string_view, std::string_view>
+keyAndValue(std::string_view raw, std::size_t equals) {
   const std::string_view text = lineText(raw);
   std::size_t first = 0;
   while (first < text.size() && isBlank(text[first]))
@@ -232,7 +233,7 @@ struct ScannedLine {
   std::string_view bytes, name, value;
 };
 
-ScannedLine scanLine(std::string_view text, std::size_t pos) {
+[[gnu::always_inline]] inline ScannedLine scanLine(std::string_view text, std::size_t pos) {
   const LineSpan span = findLine(text, pos);
   const std::string_view bytes = text.substr(pos, span.end - pos);
   const auto [name, value] = keyAndValue(
@@ -318,41 +319,37 @@ std::string_view keyNameAt(std::string_view text, std::size_t start) {
 }
 
 // Files from this size on are mapped rather than read: copying them would mostly cost fresh
-// memory, which the kernel must clear page by page. The bytes are then the page cache's own
-// and never written through. A mapped file that another program truncates while it is being
-// read would fault, so small files, which are cheap to copy, are read as before.
-constexpr std::size_t kMapFrom = std::size_t{16} << 20;
+// memory, which the kernel must clear page by page, and the copy. Their bytes are then the
+// page cache's own and never written through; a file truncated meanwhile reads as zeros past
+// its new end (see mapped_file.h).
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
-// The file's bytes, once, at its size: mapped when large, else read straight into memory of
-// its size a piece at a time. `arrived` sees the bytes so far after each piece, to look at
-// the new ones while they are still in the cache. Missing, unreadable and non-regular files
-// read as empty.
-PixelMemory readWholeFile(const std::string& path, std::size_t& size,
-                          const std::function<void(std::string_view)>& arrived) {
+// The file's bytes, once, at its size: mapped when large, else read straight into `memory` a
+// piece at a time. `arrived` sees the bytes so far after each piece, to look at the new ones
+// while they are still in the cache. Missing, unreadable and non-regular files read as empty.
+std::string_view readWholeFile(const std::string& path, PixelMemory& memory,
+                               std::optional<MappedFile>& mapping,
+                               const std::function<void(std::string_view)>& arrived) {
   constexpr std::size_t kPiece = 1 << 20;
-  size = 0;
   const RegularFile file(path);
   if (!file.isOpen() || file.size() == 0)
-    return nullptr;
+    return {};
   const auto fileSize = static_cast<std::size_t>(file.size());
-  if (fileSize >= kMapFrom) {
-    void* mapped = ::mmap(nullptr, fileSize, PROT_READ, MAP_PRIVATE, file.fd(), 0);
-    if (mapped != MAP_FAILED) {
-      PixelMemory bytes(static_cast<std::uint8_t*>(mapped), FreePixelMemory{fileSize});
-      const auto* data = reinterpret_cast<const char*>(bytes.get());
-      while (size < fileSize) {
-        size += std::min(kPiece, fileSize - size);
-        arrived(std::string_view(data, size));
-      }
-      return bytes;
+  if (fileSize >= kMapFrom && (mapping = MappedFile::map(file.fd(), fileSize))) {
+    const std::string_view bytes = mapping->bytes();
+    for (std::size_t size = 0; size < fileSize;) {
+      size += std::min(kPiece, fileSize - size);
+      arrived(bytes.substr(0, size));
     }
+    return bytes;
   }
   // A file of a huge page or more is read into huge pages: a fault per 4 KiB page would cost
   // more than the read itself.
   constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  PixelMemory bytes =
+  memory =
       fileSize >= kHugePage ? allocateHugePageMemory(fileSize) : allocatePixelMemory(fileSize);
-  char* const data = reinterpret_cast<char*>(bytes.get());
+  char* const data = reinterpret_cast<char*>(memory.get());
+  std::size_t size = 0;
   while (size < fileSize) {
     const ssize_t got = ::read(file.fd(), data + size, std::min(kPiece, fileSize - size));
     if (got < 0 && errno == EINTR)
@@ -365,7 +362,7 @@ PixelMemory readWholeFile(const std::string& path, std::size_t& size,
     size += static_cast<std::size_t>(got);
     arrived(std::string_view(data, size));
   }
-  return bytes;
+  return {data, size};
 }
 
 } // namespace
@@ -438,17 +435,18 @@ void IniFile::KeyIndex::rehash(std::size_t slots) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::size_t size = 0;
   std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
-  file_ = readWholeFile(path_, size, [&validUtf8](std::string_view bytes) {
-    validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
-  });
-  std::string_view text(reinterpret_cast<const char*>(file_.get()), size);
+  std::string_view text =
+      readWholeFile(path_, file_, mapping_, [&validUtf8](std::string_view bytes) {
+        validUtf8 += validUtf8Prefix(bytes.substr(validUtf8));
+      });
+  const std::size_t size = text.size();
   if (text.starts_with(kUtf16LeMark) || text.starts_with(kUtf16BeMark)) {
     const ByteOrder order =
         text.starts_with(kUtf16LeMark) ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
     text = texts_.adopt(utf16ToUtf8(text.substr(kUtf16LeMark.size()), order));
     file_.reset();
+    mapping_.reset();
     encoding_ = Encoding::Utf16;
   } else {
     bom_ = text.starts_with(kBom);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mapped_file.h"
 #include "platform/pixel_memory.h"
 #include "platform/text_store.h"
 
@@ -225,8 +226,9 @@ private:
   std::vector<std::string_view> runs() const;
   bool needsMark(std::string_view start) const;
 
-  // The bytes as read (or mapped), in the core's large-buffer memory.
+  // The bytes as read, in the core's large-buffer memory, or as mapped.
   PixelMemory file_;
+  std::optional<MappedFile> mapping_;
   // Text decoded or written since.
   TextStore texts_;
   // Splitting a section on first use changes how the lines are held, not what the file

@@ -362,6 +362,25 @@ TEST_F(IniFileTest, LargeFileKeepsEveryOtherByteThroughASave) {
   EXPECT_EQ(IniFile(ini.path()).value("S19999", "Key19"), "value 19999");
 }
 
+// A large file is read from where it is mapped: another program cutting it short meanwhile
+// leaves text that reads as zeros past the cut, not a stopped program, and a save that would
+// write what is gone fails as any failed save does, leaving the file as the other one left it.
+TEST_F(IniFileTest, LargeFileCutShortWhileOpenReadsOn) {
+  std::string bytes;
+  for (int section = 0; bytes.size() < (std::size_t{2} << 20); ++section)
+    bytes += "[S" + std::to_string(section) + "]\r\nKey=value " + std::to_string(section) +
+             "\r\nOther=1\r\n";
+  IniFile ini(withContent(bytes));
+  EXPECT_EQ(ini.value("S0", "Key"), "value 0");
+  ASSERT_EQ(::truncate(ini.path().c_str(), 4096), 0);
+  EXPECT_EQ(ini.value("S1", "Key"), "value 1"); // before the cut
+  EXPECT_EQ(ini.value("S50000", "Key"), std::nullopt);
+  EXPECT_TRUE(ini.keys("S50001").empty());
+  ini.writeString("S2", "Key", "changed");
+  EXPECT_TRUE(throwsMessage([&] { ini.save(); }, "Unable to write to " + ini.path()));
+  EXPECT_EQ(contentOf(ini.path()), bytes.substr(0, 4096));
+}
+
 TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
   for (const std::string& bytes :
        {std::string("[S]\nk=v\nn=1\n"), std::string("[S]\r\nk=v\r\nn=1\r\n"),

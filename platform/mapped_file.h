@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace lantavue {
+
+// A regular file's bytes mapped for reading, private to the process, so a large file is read
+// without copying it into fresh memory. Should the file shrink while it is mapped (another
+// program truncating it where it stands), the pages past its new end read as zeros instead of
+// stopping the program with SIGBUS.
+class MappedFile {
+public:
+  // The first `size` bytes of the open file; nullopt when the system will not map them.
+  static std::optional<MappedFile> map(int fd, std::size_t size);
+
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  std::string_view bytes() const { return {data_, size_}; }
+
+private:
+  MappedFile(const char* data, std::size_t size, int slot);
+  void release();
+
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  int slot_ = -1; // in the table the SIGBUS handler looks in
+};
+
+} // namespace lantavue
