@@ -391,23 +391,31 @@ TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
   }
 }
 
-TEST_F(IniFileTest, Windows1252FileReadsAsUtf8AndStaysInItsCodePage) {
-  const std::string original = "[S]\r\n"
-                               "caf\xE9=\x80 5\r\n"
-                               "; \xE0 propos\r\n";
-  IniFile ini(withContent(original));
-  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"café"});
-  EXPECT_EQ(ini.value("S", "CAFÉ"), std::nullopt); // only ASCII letters fold
-  EXPECT_EQ(ini.value("S", "café"), "€ 5");
+// Each file also as one of over a megabyte, which is mapped rather than read.
+const std::string kLongComment = "; " + std::string(std::size_t{1} << 20, 'x') + "\r\n";
 
-  ini.writeString("S", "naïve", "Œuvre");
-  ini.save();
-  EXPECT_EQ(contentOf(ini.path()), "[S]\r\n"
-                                   "caf\xE9=\x80 5\r\n"
-                                   "na\xEF"
-                                   "ve=\x8C"
-                                   "uvre\r\n"
-                                   "; \xE0 propos\r\n");
+TEST_F(IniFileTest, Windows1252FileReadsAsUtf8AndStaysInItsCodePage) {
+  for (const std::string& tail : {std::string(), kLongComment}) {
+    const std::string original = "[S]\r\n"
+                                 "caf\xE9=\x80 5\r\n"
+                                 "; \xE0 propos\r\n" +
+                                 tail;
+    IniFile ini(withContent(original));
+    EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"café"});
+    EXPECT_EQ(ini.value("S", "CAFÉ"), std::nullopt); // only ASCII letters fold
+    EXPECT_EQ(ini.value("S", "café"), "€ 5");
+
+    ini.writeString("S", "naïve", "Œuvre");
+    ini.save();
+    EXPECT_EQ(contentOf(ini.path()), "[S]\r\n"
+                                     "caf\xE9=\x80 5\r\n"
+                                     "na\xEF"
+                                     "ve=\x8C"
+                                     "uvre\r\n"
+                                     "; \xE0 propos\r\n" +
+                                         tail)
+        << tail.size();
+  }
 }
 
 TEST_F(IniFileTest, Windows1252FileBecomesUtf8WhenNewTextNeedsIt) {
@@ -442,19 +450,22 @@ std::string utf16(std::u16string_view text, bool bigEndian = false) {
 }
 
 TEST_F(IniFileTest, Utf16FilesReadAndAreWrittenBackAsUtf16Le) {
+  const std::u16string longComment(kLongComment.begin(), kLongComment.end());
   for (const bool bigEndian : {false, true}) {
-    IniFile ini(withContent(
-        utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n", bigEndian)));
-    EXPECT_EQ(ini.value("s", "K"), "v");
-    EXPECT_EQ(ini.value("S", "café"), "日😀");
-    ini.writeString("S", "new", "ünï");
-    ini.writeString("T", "k", "1");
-    ini.save();
-    EXPECT_EQ(
-        contentOf(ini.path()),
-        utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\nnew=\u00FCn\u00EF\r\n"
-              u"[T]\r\nk=1\r\n"))
-        << (bigEndian ? "big-endian" : "little-endian");
+    for (const std::u16string& tail : {std::u16string(), longComment}) {
+      IniFile ini(withContent(utf16(
+          u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n" + tail, bigEndian)));
+      EXPECT_EQ(ini.value("s", "K"), "v");
+      EXPECT_EQ(ini.value("S", "café"), "日😀");
+      ini.writeString("S", "new", "ünï");
+      ini.writeString("T", "k", "1");
+      ini.save();
+      EXPECT_EQ(contentOf(ini.path()),
+                utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n"
+                      u"new=\u00FCn\u00EF\r\n" +
+                      tail + u"[T]\r\nk=1\r\n"))
+          << (bigEndian ? "big-endian" : "little-endian") << " " << tail.size();
+    }
   }
 }
 
