@@ -108,6 +108,8 @@ std::size_t validUtf8Prefix(std::string_view text) {
       if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
         break;
     }
+    if (pos == text.size())
+      return pos;
     std::uint64_t word;
     if (text.size() - pos >= sizeof word) {
       std::memcpy(&word, text.data() + pos, sizeof word);

@@ -10,8 +10,10 @@ namespace {
 // The check passes over ASCII in blocks, words and a last overlapping word: a byte that is not
 // UTF-8 must be found wherever it stands among them.
 TEST(Utf8Check, ABadByteIsFoundWhereverItStands) {
+  const std::string ascii(100, 'a');
   for (std::size_t length = 1; length <= 80; ++length) {
-    EXPECT_TRUE(isValidUtf8(std::string(length, 'a'))) << length;
+    // A view with more text after it: the check must stop at its end.
+    EXPECT_EQ(validUtf8Prefix(std::string_view(ascii).substr(0, length)), length);
     for (std::size_t at = 0; at < length; ++at) {
       std::string text(length, 'a');
       text[at] = '\xFF';
