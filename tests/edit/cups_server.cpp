@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -39,9 +40,36 @@ QString toolOutput(const QString& program, const QStringList& arguments) {
   return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }
 
+// Whether a user other than the owner may pass through every folder above `path` that exists:
+// the filters run as the unprivileged lp user and must reach the spool and the output.
+bool reachableByOthers(const QString& path) {
+  for (QDir dir = QFileInfo(path).absoluteDir();; dir = QFileInfo(dir.absolutePath()).absoluteDir()) {
+    struct stat st;
+    if (::stat(QFile::encodeName(dir.absolutePath()).constData(), &st) == 0 &&
+        !(st.st_mode & S_IXOTH))
+      return false;
+    if (dir.isRoot())
+      return true;
+  }
+}
+
+// A folder of the scheduler's own under /tmp, for a build tree that lp cannot reach (a clone
+// in a folder made by mktemp -d, which only its owner may enter).
+QString reachableRoot(const QString& root, bool& made) {
+  made = false;
+  if (reachableByOthers(root))
+    return root;
+  char pattern[] = "/tmp/lantavue-cups-XXXXXX";
+  if (!mkdtemp(pattern))
+    return root;
+  chmod(pattern, 0755);
+  made = true;
+  return QFile::decodeName(pattern);
+}
+
 } // namespace
 
-CupsServer::CupsServer(const QString& root) : root_(root) {
+CupsServer::CupsServer(const QString& root) : root_(reachableRoot(root, madeRoot_)) {
   if (!start() && cupsd_.state() != QProcess::NotRunning) {
     cupsd_.terminate();
     cupsd_.waitForFinished(10000);
@@ -49,13 +77,15 @@ CupsServer::CupsServer(const QString& root) : root_(root) {
 }
 
 CupsServer::~CupsServer() {
-  if (cupsd_.state() == QProcess::NotRunning)
-    return;
-  cupsd_.terminate();
-  if (!cupsd_.waitForFinished(10000)) {
-    cupsd_.kill();
-    cupsd_.waitForFinished(5000);
+  if (cupsd_.state() != QProcess::NotRunning) {
+    cupsd_.terminate();
+    if (!cupsd_.waitForFinished(10000)) {
+      cupsd_.kill();
+      cupsd_.waitForFinished(5000);
+    }
   }
+  if (madeRoot_)
+    QDir(root_).removeRecursively();
 }
 
 bool CupsServer::start() {

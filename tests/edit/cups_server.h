@@ -7,7 +7,8 @@
 namespace lantavue::test {
 
 // A CUPS scheduler of the tests' own: its configuration, spool, logs and socket live in one
-// folder (wiped at start), and it has one PDF queue whose files land in that folder too. The
+// folder (wiped at start; one under /tmp when the unprivileged filters could not reach the one
+// given), and it has one PDF queue whose files land in that folder too. The
 // PDF printer's backend only reads its settings from /etc/cups, so the scheduler runs in a
 // private mount namespace that shows the folder's configuration there; the system's own CUPS
 // and its files are never touched.
@@ -35,6 +36,7 @@ private:
   bool addQueue();
   QString errorLogTail() const;
 
+  bool madeRoot_ = false; // a folder under /tmp, removed with the server
   QString root_;
   QString socket_;
   QString failure_;
