@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/int_text.h"
 #include "platform/mapped_file.h"
+#include "platform/name_hash.h"
 #include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
@@ -60,64 +61,6 @@ bool equalFolded(std::string_view a, std::string_view b) {
       return false;
   }
   return true;
-}
-
-// Eight bytes with their ASCII capitals made small: 0x20 added to each byte from 'A' to 'Z'.
-std::uint64_t foldWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  const std::uint64_t low = word & ~kHighBits;
-  const std::uint64_t fromA = low + (0x80 - 'A') * kOnes; // high bit set from 'A' up
-  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
-  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighBits;
-  return word | (capitals >> 2);
-}
-
-template <typename Word>
-Word loadWord(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The last size % 8 bytes of a name as the low bytes of a word, the rest zero, read with a few
-// whole loads: copying them a byte at a time into a word stalls the load that follows, which
-// made that alone cost as much as hashing the rest of a usual file name.
-std::uint64_t tailWord(const char* name, std::size_t size) {
-  const std::size_t count = size % 8;
-  if (size >= 8)
-    return loadWord<std::uint64_t>(name + size - 8) >> (8 * (8 - count));
-  if (count >= 4) // two loads that overlap in the middle, the same bytes in the same places
-    return loadWord<std::uint32_t>(name) |
-           std::uint64_t{loadWord<std::uint32_t>(name + count - 4)} << (8 * (count - 4));
-  const auto byteAt = [name](std::size_t i) {
-    return std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  };
-  return byteAt(0) | byteAt(count / 2) | byteAt(count - 1);
-}
-
-// The folded name a word at a time, each word multiplied out to 128 bits by a constant of its
-// own place and the halves folded together. The words are mixed independently, so their
-// multiplies overlap, and the sum is mixed again so the low bits that pick a slot depend on
-// every byte.
-std::uint32_t foldedHash(std::string_view name) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  constexpr std::uint64_t kStep = 0xD6E8FEB86659FD93u;
-  const auto mix = [](std::uint64_t word, std::uint64_t place) {
-    const unsigned __int128 product =
-        static_cast<unsigned __int128>(foldWord(word) ^ place) * kMultiplier;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-  };
-  std::uint64_t hash = name.size() * kMultiplier;
-  std::uint64_t place = kStep;
-  std::size_t pos = 0;
-  for (; name.size() - pos >= 8; pos += 8, place += kStep)
-    hash += mix(loadWord<std::uint64_t>(name.data() + pos), place);
-  if (pos < name.size())
-    hash += mix(tailWord(name.data(), name.size()), place);
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDu;
-  return static_cast<std::uint32_t>(hash ^ (hash >> 33));
 }
 
 // A line without its terminator: LF or CR LF, or a lone CR at the very end of the file.
@@ -216,15 +159,75 @@ LineSpan findLine(std::string_view text, std::size_t pos) {
   return {text.size(), equals};
 }
 
-// Whether the line is a key line, given its span: what keyAndValue would give a name, without
-// cutting out the name and value.
-bool isKeyLine(std::string_view text, std::size_t pos, const LineSpan& span) {
-  if (span.equals == std::string_view::npos)
-    return false;
-  std::size_t first = pos;
-  while (first < span.equals && isBlank(text[first]))
+// Whether the line is a key line: what keyAndValue would give a name, without cutting out the
+// name and value.
+bool isKeyLine(std::string_view line) {
+  std::size_t first = 0;
+  while (first < line.size() && isBlank(line[first]))
     ++first;
-  return first < span.equals && text[first] != ';' && text[first] != '[';
+  if (first == line.size() || line[first] == ';' || line[first] == '[' || line[first] == '=')
+    return false;
+  return std::memchr(line.data() + first, '=', line.size() - first) != nullptr;
+}
+
+// Line feeds and signs of 64 bytes of a text, a bit each, the first byte's lowest; bytes past
+// the text's end count as neither.
+struct ChunkMasks {
+  std::uint64_t feeds = 0;
+  std::uint64_t signs = 0;
+};
+
+constexpr std::size_t kChunk = 64;
+
+ChunkMasks chunkMasks(std::string_view text, std::size_t chunk) {
+  char tail[kChunk];
+  const char* bytes = text.data() + chunk;
+  if (text.size() - chunk < kChunk) {
+    std::memset(tail, 0, kChunk);
+    std::memcpy(tail, bytes, text.size() - chunk);
+    bytes = tail;
+  }
+  ChunkMasks masks;
+  for (std::size_t block = 0; block < kChunk / sizeof(ByteBlock); ++block) {
+    ByteBlock part;
+    std::memcpy(&part, bytes + block * sizeof(ByteBlock), sizeof part);
+    masks.feeds |= std::uint64_t{byteBits(matching<'\n'>(part))} << (16 * block);
+    masks.signs |= std::uint64_t{byteBits(matching<'='>(part))} << (16 * block);
+  }
+  return masks;
+}
+
+// Calls visit(start, end, isKey) for each line of the text in order, `end` past its line feed
+// (or the text's end), isKey what isKeyLine gives. The lines are found from the masks of 64
+// bytes at a time, a few steps a line: a line that starts with its name, as nearly all do, is a
+// key line when a sign comes before its line feed.
+template <typename Visit>
+void visitLines(std::string_view text, Visit visit) {
+  const auto isKey = [text](std::size_t start, std::size_t end, bool sign) {
+    const char first = text[start];
+    if (isBlank(first))
+      return isKeyLine(text.substr(start, end - start));
+    return sign && first != ';' && first != '[' && first != '=';
+  };
+  std::size_t start = 0; // of the line that is open
+  bool sign = false;     // whether a sign has come in it, in chunks before this one
+  for (std::size_t chunk = 0; chunk < text.size(); chunk += kChunk) {
+    const ChunkMasks masks = chunkMasks(text, chunk);
+    std::size_t from = 0; // where the open line's part of this chunk starts
+    for (std::uint64_t feeds = masks.feeds; feeds != 0; feeds &= feeds - 1) {
+      const auto feed = static_cast<std::size_t>(std::countr_zero(feeds));
+      const std::uint64_t between =
+          ((std::uint64_t{1} << feed) - 1) & ~((std::uint64_t{1} << from) - 1);
+      const std::size_t end = chunk + feed + 1;
+      visit(start, end, isKey(start, end, sign || (masks.signs & between) != 0));
+      start = end;
+      sign = false;
+      from = feed + 1;
+    }
+    sign = sign || (from < kChunk && (masks.signs >> from) != 0);
+  }
+  if (start < text.size())
+    visit(start, text.size(), isKey(start, text.size(), sign));
 }
 
 // The line that starts at `pos`, its terminator included, with its key name and value (the
@@ -254,10 +257,6 @@ void checkSectionName(std::string_view name) {
     throw std::invalid_argument("INI section name cannot be stored as it stands");
 }
 
-bool isValidKeyName(std::string_view name) {
-  return !name.empty() && !hasSurroundingBlanks(name) && name.front() != '[' &&
-         name.front() != ';' && !holdsAnyOf<'=', '\r', '\n'>(name);
-}
 
 // Whether reading would take the text's first bytes for a byte-order mark.
 bool startsWithMark(std::string_view text) {
@@ -433,6 +432,18 @@ void IniFile::KeyIndex::rehash(std::size_t slots) {
     slots_[i] = slot;
   }
 }
+
+
+namespace {
+
+IniFile::KeyName checkedKeyName(std::string_view name) {
+  const std::optional<IniFile::KeyName> key = IniFile::KeyName::of(name);
+  if (!key)
+    throw std::invalid_argument("INI key name cannot be stored as it stands");
+  return *key;
+}
+
+} // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::size_t validUtf8 = 0; // how much of the file is whole UTF-8 characters
@@ -777,12 +788,11 @@ IniFile::KeySpot IniFile::spotToWrite(std::string_view section, std::string_view
 void IniFile::checkWritable(std::string_view section, std::string_view key,
                             std::string_view value) const {
   checkSectionName(section);
-  checkWritable(key, value);
+  checkedKeyName(key);
+  checkValue(value);
 }
 
-void IniFile::checkWritable(std::string_view key, std::string_view value) const {
-  if (!isValidKeyName(key))
-    throw std::invalid_argument("INI key name cannot be stored as it stands");
+void IniFile::checkValue(std::string_view value) const {
   if (holdsLineBreak(value))
     throw LantavueError("Unable to write to " + path_);
 }
@@ -871,17 +881,14 @@ void IniFile::dropKeyLines(std::uint32_t body) {
   std::uint32_t after = lines_[body].previous;
   unlink(body);
   std::size_t run = std::string_view::npos; // where the current run of other lines starts
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const LineSpan span = findLine(bytes, pos);
-    const bool key = isKeyLine(bytes, pos, span);
+  visitLines(bytes, [&](std::size_t start, std::size_t, bool key) {
     if (!key && run == std::string_view::npos)
-      run = pos;
+      run = start;
     if (key && run != std::string_view::npos) {
-      after = link(after, bytes.substr(run, pos - run), LineKind::Other);
+      after = link(after, bytes.substr(run, start - run), LineKind::Other);
       run = std::string_view::npos;
     }
-    pos = span.end;
-  }
+  });
   if (run != std::string_view::npos)
     link(after, bytes.substr(run), LineKind::Other);
 }
@@ -911,27 +918,46 @@ std::uint8_t IniFile::NameSet::tagOf(std::uint32_t hash) {
   return static_cast<std::uint8_t>(0x80 | (hash >> 25));
 }
 
-std::uint32_t IniFile::NameSet::find(std::string_view text, std::string_view name,
-                                     std::uint32_t hash) const {
+IniFile::NameSet::Probe IniFile::NameSet::probe(std::string_view text, std::string_view name,
+                                                std::uint32_t hash) const {
   const std::size_t mask = table_.slots - 1;
   const std::uint8_t tag = tagOf(hash);
-  for (std::size_t i = hash & mask; table_.tags[i] != 0; i = (i + 1) & mask) {
+  std::size_t i = hash & mask;
+  for (; table_.tags[i] != 0; i = (i + 1) & mask) {
     if (table_.tags[i] == tag && equalFolded(keyNameAt(text, table_.starts[i]), name))
-      return table_.starts[i];
+      return {table_.starts[i], i};
   }
-  return kAbsent;
+  return {kAbsent, i};
 }
 
 void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start) {
-  if (++names_ * 4 > table_.slots * 3) {
-    // Hashes are not kept, to keep the table small, so the names are hashed again.
-    const Table old = std::exchange(table_, Table(slotsFor(names_ * 2)));
-    for (std::size_t i = 0; i < old.slots; ++i) {
-      if (old.tags[i] != 0)
-        place(foldedHash(keyNameAt(text, old.starts[i])), old.starts[i]);
-    }
-  }
+  if (!grow(text))
+    ++names_;
   place(hash, start);
+}
+
+void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start,
+                           const Probe& where) {
+  if (grow(text))
+    return place(hash, start);
+  ++names_;
+  table_.tags[where.slot] = tagOf(hash);
+  table_.starts[where.slot] = start;
+}
+
+// Makes the table larger when one more name would fill it past three quarters, and counts that
+// name; false, and nothing done, while it fits.
+bool IniFile::NameSet::grow(std::string_view text) {
+  if ((names_ + 1) * 4 <= table_.slots * 3)
+    return false;
+  ++names_;
+  // Hashes are not kept, to keep the table small, so the names are hashed again.
+  const Table old = std::exchange(table_, Table(slotsFor(names_ * 2)));
+  for (std::size_t i = 0; i < old.slots; ++i) {
+    if (old.tags[i] != 0)
+      place(foldedHash(keyNameAt(text, old.starts[i])), old.starts[i]);
+  }
+  return true;
 }
 
 void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {
@@ -964,74 +990,120 @@ IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, Ro
   text_.reserve(ahead.bytes);
 }
 
+IniFile::SectionWriter::Value IniFile::SectionWriter::value(std::string_view text) {
+  ini_.checkValue(text);
+  if (!ini_.fitsCodePage(section_, "", text))
+    convertToUtf8();
+  Value value;
+  value.text_ = text;
+  const std::string_view quote = ini_.valueQuote(text);
+  const std::string encoded = ini_.encode(text);
+  for (const std::string_view part :
+       {std::string_view("="), quote, std::string_view(encoded), quote, std::string_view("\r\n")})
+    value.tail_.append(part);
+  value.encoding_ = ini_.encoding_;
+  return value;
+}
+
 std::optional<std::string> IniFile::SectionWriter::add(std::string_view key,
                                                        std::string_view value) {
+  const KeyName name = checkedKeyName(key);
+  return add(name, this->value(value));
+}
+
+// A long list's keys nearly all take the first branch, flattened: there the calls each key
+// made cost more than the work they did.
+[[gnu::flatten]] std::optional<std::string>
+IniFile::SectionWriter::add(const KeyName& key, const Value& value) {
+  if (key.isAscii() && value.encoding_ == ini_.encoding_) {
+    const Spelled name{key.text(), key.hash_}; // ASCII is spelled alike in both code pages
+    const NameSet::Probe probe = names_.probe(text_.text(), name.bytes, name.hash);
+    if (probe.start != NameSet::kAbsent)
+      return ini_.decode(nameAt(probe.start));
+    append(name, value.tail_, probe);
+    return std::nullopt;
+  }
+  return addSpelled(key, value);
+}
+
+std::optional<std::string> IniFile::SectionWriter::addSpelled(const KeyName& key,
+                                                              const Value& value) {
   std::string spelling;
-  const std::string_view name = spell(key, value, spelling);
-  const std::uint32_t hash = foldedHash(name);
-  if (const std::uint32_t start = names_.find(text_, name, hash); start != NameSet::kAbsent)
-    return ini_.decode(nameAt(start));
-  append(name, hash, value);
+  const Spelled name = spell(key, spelling);
+  const NameSet::Probe probe = names_.probe(text_.text(), name.bytes, name.hash);
+  if (probe.start != NameSet::kAbsent)
+    return ini_.decode(nameAt(probe.start));
+  Value respelled;
+  append(name, tailOf(value, respelled), probe);
   return std::nullopt;
 }
 
 void IniFile::SectionWriter::write(std::string_view key, std::string_view value) {
+  const KeyName checked = checkedKeyName(key);
+  Value line = this->value(value);
   std::string spelling;
-  const std::string_view name = spell(key, value, spelling);
-  const std::uint32_t hash = foldedHash(name);
-  const std::uint32_t start = names_.find(text_, name, hash);
+  const Spelled name = spell(checked, spelling);
+  const NameSet::Probe probe = names_.probe(text_.text(), name.bytes, name.hash);
+  const std::uint32_t start = probe.start;
   if (start == NameSet::kAbsent)
-    return append(name, hash, value);
+    return append(name, tailOf(line, line), probe);
   // The line keeps the key's spelling as found; a value of the old one's length goes in place.
-  const std::string_view quote = ini_.valueQuote(value);
-  std::string line = std::string(nameAt(start)) + "=";
-  line.append(quote).append(ini_.encode(value)).append(quote).append("\r\n");
-  if (line.size() == lineAt(start).size()) {
+  line.tail_.insert(0, nameAt(start));
+  if (line.tail_.size() == lineAt(start).size()) {
     changed_.erase(start);
-    text_.replace(start, line.size(), line);
+    std::memcpy(text_.data() + start, line.tail_.data(), line.tail_.size());
   } else {
-    changed_[start] = std::move(line);
+    changed_[start] = std::move(line.tail_);
   }
 }
 
-std::string_view IniFile::SectionWriter::spell(std::string_view key, std::string_view value,
-                                               std::string& spelling) {
-  ini_.checkWritable(key, value); // the section's name was checked once, on the way in
-  if (!ini_.fitsCodePage(section_, key, value))
+// The section's name was checked once, on the way in. ASCII is spelled alike in both code pages.
+IniFile::SectionWriter::Spelled IniFile::SectionWriter::spell(const KeyName& key,
+                                                              std::string& spelling) {
+  if (ini_.encoding_ != Encoding::Windows1252 || key.isAscii())
+    return {key.text(), key.hash_};
+  if (!ini_.fitsCodePage(section_, key.text(), "")) {
     convertToUtf8();
-  return ini_.encoding_ == Encoding::Windows1252 ? std::string_view(spelling = ini_.encode(key))
-                                                 : key;
+    return {key.text(), key.hash_};
+  }
+  spelling = ini_.encode(key.text());
+  return {spelling, foldedHash(spelling)};
+}
+
+// A value spelled before the file turned UTF-8 is spelled again.
+std::string_view IniFile::SectionWriter::tailOf(const Value& value, Value& respelled) {
+  if (value.encoding_ == ini_.encoding_)
+    return value.tail_;
+  respelled = this->value(value.text_);
+  return respelled.tail_;
 }
 
 std::string_view IniFile::SectionWriter::nameAt(std::uint32_t start) const {
-  return keyNameAt(text_, start);
+  return keyNameAt(text_.text(), start);
 }
 
 std::string_view IniFile::SectionWriter::lineAt(std::uint32_t start) const {
-  return std::string_view(text_).substr(start, lineEnd(text_, start) - start);
+  return text_.text().substr(start, lineEnd(text_.text(), start) - start);
 }
 
 // Line starts are 32 bits, so a section is refused past 4 GiB rather than misread.
-void IniFile::SectionWriter::append(std::string_view name, std::uint32_t hash,
-                                    std::string_view value) {
-  const std::string_view quote = ini_.valueQuote(value);
-  std::string spelling;
-  const std::string_view encoded =
-      ini_.encoding_ == Encoding::Windows1252 ? std::string_view(spelling = ini_.encode(value))
-                                              : value;
-  const std::size_t size = name.size() + 1 + 2 * quote.size() + encoded.size() + 2;
+void IniFile::SectionWriter::append(const Spelled& name, std::string_view tail,
+                                    const NameSet::Probe& where) {
+  const std::size_t size = name.bytes.size() + tail.size();
   if (text_.size() + size >= NameSet::kAbsent)
     throw LantavueError("Unable to write to " + ini_.path_);
-  names_.add(text_, hash, static_cast<std::uint32_t>(text_.size()));
-  text_.append(name).append("=").append(quote).append(encoded).append(quote).append("\r\n");
+  names_.add(text_.text(), name.hash, static_cast<std::uint32_t>(text_.size()), where);
+  char* const out = text_.extend(size);
+  std::memcpy(out, name.bytes.data(), name.bytes.size()); // a key name is never empty
+  std::memcpy(out + name.bytes.size(), tail.data(), tail.size());
 }
 
 // Indexes the lines anew, as after their bytes moved or changed; they are distinct.
 void IniFile::SectionWriter::reindex() {
   names_ = NameSet(names_.size());
-  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_, start)) {
+  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_.text(), start)) {
     const auto at = static_cast<std::uint32_t>(start);
-    names_.add(text_, foldedHash(nameAt(at)), at);
+    names_.add(text_.text(), foldedHash(nameAt(at)), at);
   }
 }
 
@@ -1039,12 +1111,12 @@ void IniFile::SectionWriter::reindex() {
 void IniFile::SectionWriter::applyChanged() {
   if (changed_.empty())
     return;
-  std::string text;
+  TextBuilder text;
   text.reserve(text_.size());
-  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_, start)) {
+  for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_.text(), start)) {
     const auto found = changed_.find(static_cast<std::uint32_t>(start));
-    text += found != changed_.end() ? std::string_view(found->second)
-                                    : lineAt(static_cast<std::uint32_t>(start));
+    text.append(found != changed_.end() ? std::string_view(found->second)
+                                        : lineAt(static_cast<std::uint32_t>(start)));
   }
   text_ = std::move(text);
   changed_.clear();
@@ -1054,7 +1126,9 @@ void IniFile::SectionWriter::applyChanged() {
 void IniFile::SectionWriter::convertToUtf8() {
   applyChanged();
   ini_.convertToUtf8();
-  text_ = windows1252ToUtf8(text_);
+  const std::string converted = windows1252ToUtf8(text_.text());
+  text_ = TextBuilder();
+  text_.append(converted);
   reindex();
 }
 

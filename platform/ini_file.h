@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mapped_file.h"
+#include "platform/name_hash.h"
 #include "platform/pixel_memory.h"
 #include "platform/text_store.h"
 
@@ -79,6 +80,43 @@ public:
   void eraseSection(std::string_view section);
 
   class SectionWriter;
+  // A name checked to stand as a key as it is, with what a list of keys needs of it, found in
+  // one pass over its bytes.
+  class KeyName {
+  public:
+    // Empty when the name cannot be a key as it stands (see writeString). Inline, so the caller
+    // keeps the result in registers: handed back through memory, a long list's keys were
+    // loaded whole before their parts' stores had landed, which stalled every one.
+    static std::optional<KeyName> of(std::string_view name) {
+      const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+      if (name.empty() || blank(name.front()) || blank(name.back()) || name.front() == '[' ||
+          name.front() == ';')
+        return std::nullopt;
+      ByteBlock specials{};
+      ByteBlock bytes{};
+      FoldedNameHash hash(name.size());
+      visitBlocks(name, [&](ByteBlock block) {
+        specials |= matching<'=', '\r', '\n'>(block);
+        bytes |= block;
+        hash.add(block);
+        return false;
+      });
+      if (anyByteSet(specials))
+        return std::nullopt;
+      return KeyName(name, hash.value(), !anyByteSet(bytes & 0x80));
+    }
+    std::string_view text() const { return text_; }
+    bool isAscii() const { return ascii_; }
+
+  private:
+    friend class SectionWriter;
+    KeyName(std::string_view text, std::uint32_t hash, bool ascii)
+        : text_(text), hash_(hash), ascii_(ascii) {}
+    std::string_view text_;
+    std::uint32_t hash_; // of the name as UTF-8 (and so as Windows-1252 while ASCII)
+    bool ascii_;
+  };
+
   // Erases the section, then writes it anew at the end of the file with the keys `write`
   // adds, in order; no keys leave no section. A long list costs one pass: its lines are
   // written into one block of text, with no line record or index entry kept per key.
@@ -151,10 +189,20 @@ private:
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
     explicit NameSet(std::size_t namesAhead);
-    // Where the line of the name starts in `text`; kAbsent when not added.
-    std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash) const;
+    // Where the line of the name starts in `text` (kAbsent when not added), and the slot that
+    // holds it or where it would go.
+    struct Probe {
+      std::uint32_t start;
+      std::size_t slot;
+    };
+    Probe probe(std::string_view text, std::string_view name, std::uint32_t hash) const;
+    std::uint32_t find(std::string_view text, std::string_view name, std::uint32_t hash) const {
+      return probe(text, name, hash).start;
+    }
     // A name find did not find, whose line starts at `start` in `text`.
     void add(std::string_view text, std::uint32_t hash, std::uint32_t start);
+    // The same, given the probe that did not find it, which no add has followed since.
+    void add(std::string_view text, std::uint32_t hash, std::uint32_t start, const Probe& where);
     // Asks for the memory find looks at first, ahead of it.
     void prefetch(std::uint32_t hash) const;
     std::size_t size() const { return names_; }
@@ -170,6 +218,7 @@ private:
     };
     static std::size_t slotsFor(std::size_t names);
     static std::uint8_t tagOf(std::uint32_t hash);
+    bool grow(std::string_view text);
     void place(std::uint32_t hash, std::uint32_t start);
 
     Table table_;
@@ -213,7 +262,7 @@ private:
   KeySpot spotToWrite(std::string_view section, std::string_view key, std::string_view value,
                       std::string& spelling);
   void checkWritable(std::string_view section, std::string_view key, std::string_view value) const;
-  void checkWritable(std::string_view key, std::string_view value) const;
+  void checkValue(std::string_view value) const;
   bool fitsCodePage(std::string_view section, std::string_view key, std::string_view value) const;
   std::uint32_t addHeader(std::string_view section);
   std::string_view valueQuote(std::string_view value) const;
@@ -251,9 +300,26 @@ private:
 // writeString does.
 class IniFile::SectionWriter {
 public:
+  // A value checked and spelled once for the many keys that take it: the end of their lines.
+  class Value {
+  public:
+    std::string_view text() const { return text_; }
+
+  private:
+    friend class SectionWriter;
+    std::string text_;  // as given
+    std::string tail_;  // '=', the value as the file spells it, CR LF
+    Encoding encoding_; // the tail's
+  };
+  // Throws as writeString does for the value, and converts the file as it would.
+  Value value(std::string_view text);
+
   // Adds the key at the end unless the section holds it already. When it does, nothing
   // changes and the key's name as the section spells it comes back.
   std::optional<std::string> add(std::string_view key, std::string_view value);
+  std::optional<std::string> add(const KeyName& key, const Value& value);
+  // Asks for the memory that adding the key looks at, ahead of it.
+  void prefetch(const KeyName& key) const { names_.prefetch(key.hash_); }
   // Sets the key's value where it stands, or adds it at the end.
   void write(std::string_view key, std::string_view value);
 
@@ -261,11 +327,20 @@ private:
   friend class IniFile;
   SectionWriter(IniFile& ini, std::string_view section, Room ahead);
 
+  // A key name as the file spells it, with its hash.
+  struct Spelled {
+    std::string_view bytes;
+    std::uint32_t hash;
+  };
+  // add, for a key or value that may need spelling anew.
+  std::optional<std::string> addSpelled(const KeyName& key, const Value& value);
   // The name's spelling in the file's code page, converting the file when it has none.
-  std::string_view spell(std::string_view key, std::string_view value, std::string& spelling);
+  Spelled spell(const KeyName& key, std::string& spelling);
+  // The value's line end as the file spells it now, in `respelled` if its own is stale.
+  std::string_view tailOf(const Value& value, Value& respelled);
   std::string_view nameAt(std::uint32_t start) const;
   std::string_view lineAt(std::uint32_t start) const;
-  void append(std::string_view name, std::uint32_t hash, std::string_view value);
+  void append(const Spelled& name, std::string_view tail, const NameSet::Probe& where);
   void reindex();
   void applyChanged();
   void convertToUtf8();
@@ -273,7 +348,7 @@ private:
 
   IniFile& ini_;
   std::string section_;
-  std::string text_; // the key lines, in the file's code page
+  TextBuilder text_; // the key lines, in the file's code page
   NameSet names_;
   // Lines whose new value does not fit where the old one stood, by where they start.
   std::unordered_map<std::uint32_t, std::string> changed_;

@@ -1,11 +1,11 @@
 #include "playlist/playlist_file.h"
 
-#include "platform/byte_scan.h"
 #include "platform/ini_file.h"
 #include "platform/int_text.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -19,17 +19,14 @@ constexpr std::string_view kCountSection = "PlayCount";
 constexpr std::string_view kCountKey = "Count";
 constexpr std::string_view kListSection = "Playlist";
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// Names an INI key cannot hold as they stand. Windows file names never contain '"',
-// so a quoted key can only be one of ours. A name that is not UTF-8 (Linux names are bytes)
-// is quoted too: the file's text stays UTF-8.
-bool needsQuoting(std::string_view name) {
-  return name.empty() || name.front() == '[' || name.front() == ';' || name.front() == '"' ||
-         isBlank(name.front()) || isBlank(name.back()) || holdsAnyOf<'=', '\r', '\n'>(name) ||
-         !isValidUtf8(name);
+// The key of a name that can stand as one as it is: nearly every name. Windows file names
+// never contain '"', so a quoted key can only be one of ours. A name that is not UTF-8 (Linux
+// names are bytes) is quoted too: the file's text stays UTF-8.
+std::optional<IniFile::KeyName> plainKey(std::string_view name) {
+  std::optional<IniFile::KeyName> key = IniFile::KeyName::of(name);
+  if (key && (name.front() == '"' || (!key->isAscii() && !isValidUtf8(name))))
+    key.reset();
+  return key;
 }
 
 // What the quoted form escapes beyond '%' (so decoding gives back exactly the name), '=',
@@ -98,18 +95,24 @@ std::string folderValue(const std::string& folder) {
 // Each entry gets a key of its own: the name itself where it can stand as one, else a
 // quoted form that no earlier key matches without regard to case (Linux names may differ
 // only in case). Only an entry named exactly as an earlier one shares that one's key.
-void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry) {
-  const std::string_view value = entry.Checked ? "1" : "0";
+// `plain` is plainKey of the name, `value` its check mark.
+void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry,
+                const std::optional<IniFile::KeyName>& plain,
+                const IniFile::SectionWriter::Value& value) {
+  if (plain && !list.add(*plain, value))
+    return; // nearly every entry: its own name, new to the list
   for (const Escapes escapes : {Escapes::Specials, Escapes::Capitals, Escapes::Letters}) {
     std::string quoted;
-    std::string_view key = entry.Name;
-    if (escapes != Escapes::Specials || needsQuoting(entry.Name))
-      key = quoted = quoteName(entry.Name, escapes);
-    const std::optional<std::string> existing = list.add(key, value);
+    std::optional<IniFile::KeyName> key;
+    if (escapes == Escapes::Specials)
+      key = plain;
+    if (!key)
+      key = IniFile::KeyName::of(quoted = quoteName(entry.Name, escapes));
+    const std::optional<std::string> existing = list.add(key.value(), value);
     if (!existing)
       return;
     if (nameForKey(*existing) == entry.Name)
-      return list.write(*existing, value);
+      return list.write(*existing, value.text());
   }
 }
 
@@ -151,9 +154,22 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   IniFile::Room ahead{contents.Entries.size(), 0};
   for (const PlaylistEntry& entry : contents.Entries)
     ahead.bytes += entry.Name.size() + 4;
-  ini.rewriteSection(kListSection, ahead, [&contents](auto& list) {
-    for (const PlaylistEntry& entry : contents.Entries)
-      writeEntry(list, entry);
+  ini.rewriteSection(kListSection, ahead, [&entries = contents.Entries](auto& list) {
+    const IniFile::SectionWriter::Value marks[] = {list.value("0"), list.value("1")};
+    // A run of names is checked and hashed, and the memory their keys go to asked for, before
+    // any is added, so the cache misses of a long list overlap rather than follow one another.
+    constexpr std::size_t kRun = 16;
+    std::array<std::optional<IniFile::KeyName>, kRun> keys;
+    for (std::size_t start = 0; start < entries.size(); start += kRun) {
+      const std::size_t count = std::min(kRun, entries.size() - start);
+      for (std::size_t i = 0; i < count; ++i) {
+        keys[i] = plainKey(entries[start + i].Name);
+        if (keys[i])
+          list.prefetch(*keys[i]);
+      }
+      for (std::size_t i = 0; i < count; ++i)
+        writeEntry(list, entries[start + i], keys[i], marks[entries[start + i].Checked]);
+    }
   });
   ini.save();
 }

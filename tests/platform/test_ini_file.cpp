@@ -232,7 +232,8 @@ TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
     EXPECT_THROW(ini.writeString(section, "k", "v"), std::invalid_argument) << section;
   EXPECT_TRUE(throwsMessage([&] { ini.writeString("S", "k", "two\nlines"); },
                             "Unable to write to " + ini.path()));
-  EXPECT_EQ(ini.keys("S"), std::vector<std::string>{"a long name <with> \x8D\x8A\xBD in it, \x0C\x0B<>"});
+  EXPECT_EQ(ini.keys("S"),
+            std::vector<std::string>{"a long name <with> \x8D\x8A\xBD in it, \x0C\x0B<>"});
 }
 
 TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
@@ -266,6 +267,60 @@ TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
                                      "[A]\r\n"
                                      "new=1\r\n")
         << (readFirst ? "read first" : "erased unread");
+  }
+}
+
+// Erasing keeps exactly the lines that are no keys, whether the section was split into lines or
+// is still held whole and looked through a block at a time, wherever its lines fall in the blocks.
+TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
+  struct Line {
+    std::string bytes;
+    bool key;
+  };
+  const std::string longName(70, 'n');
+  const std::vector<Line> lines = {
+      {"name=value\n", true},
+      {"  spaced = v\r\n", true},
+      {"\tname=v\n", true},
+      {"; comment = x\n", false},
+      {"=no name\n", false},
+      {"   \n", false},
+      {"\r\n", false},
+      {"no sign here\n", false},
+      {longName + "=v\r\n", true},
+      {longName + "\n", false},
+      {"v=" + longName + "\n", true},
+      {" ;=x\n", false},
+      {"\r=x\n", true},
+      {"last=1", true},
+  };
+  for (std::size_t shift = 0; shift < 64; ++shift) {
+    for (const bool readFirst : {false, true}) {
+      std::string body = "p=" + std::string(shift, 'x') + "\n";
+      std::string kept;
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        body += lines[i].bytes;
+        kept += lines[i].key ? "" : lines[i].bytes;
+      }
+      // The section's last line, a key or not, before another section or unended at the end.
+      for (const bool lastIsKey : {true, false}) {
+        const std::string last = lastIsKey ? lines.back().bytes : "; end";
+        const std::string lastKept = lastIsKey ? "" : last;
+        for (const bool atEnd : {false, true}) {
+          IniFile ini(withContent(atEnd ? "[M]\nm=1\n[L]\n" + body + last
+                                        : "[L]\n" + body + last + "\n[M]\nm=1\n"));
+          if (readFirst)
+            ini.keys("L");
+          ini.eraseSection("L");
+          ini.save();
+          ASSERT_EQ(contentOf(ini.path()),
+                    atEnd ? "[M]\nm=1\n" + kept + lastKept
+                          : kept + (lastIsKey ? "" : last + "\n") + "[M]\nm=1\n")
+              << shift << (readFirst ? " read first" : " erased unread")
+              << (atEnd ? " at end" : "");
+        }
+      }
+    }
   }
 }
 
@@ -310,6 +365,32 @@ TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
   });
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=1\r\n[L]\r\nCafé=long\r\n日本=2\r\n");
+}
+
+// A value prepared while the file was Windows-1252 goes in as UTF-8 once a key has turned it so.
+TEST_F(IniFileTest, APreparedValueFollowsTheFileIntoUtf8) {
+  IniFile ini(withContent("[S]\r\nk=caf\xE9\r\n[L]\r\nx=1\r\n"));
+  ini.rewriteSection("L", {}, [](IniFile::SectionWriter& list) {
+    const IniFile::SectionWriter::Value accented = list.value("\xC3\xA9t\xC3\xA9");
+    list.add(*IniFile::KeyName::of("a"), accented);
+    list.add("\xE6\x97\xA5", "2"); // not in Windows-1252
+    list.add(*IniFile::KeyName::of("b"), accented);
+  });
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "[S]\r\nk=caf\xC3\xA9\r\n[L]\r\na=\xC3\xA9t\xC3\xA9\r\n"
+                                   "\xE6\x97\xA5=2\r\nb=\xC3\xA9t\xC3\xA9\r\n");
+}
+
+// What a key may be as it stands, checked in one pass however long the name.
+TEST(IniKeyNameTest, NamesThatCannotStandAsKeysAreRefused) {
+  const std::string longName(40, 'n');
+  for (const std::string bad : {""s, " a"s, "a\t"s, "[a"s, ";a"s, "a=b"s, "a\rb"s, "a\nb"s,
+                                longName + "=" + longName, longName + "\n"})
+    EXPECT_FALSE(IniFile::KeyName::of(bad)) << bad;
+  for (const std::string good : {"a"s, "a b"s, "a;b"s, "a[b]"s, "\"quoted\""s, longName})
+    EXPECT_TRUE(IniFile::KeyName::of(good)) << good;
+  EXPECT_TRUE(IniFile::KeyName::of(longName)->isAscii());
+  EXPECT_FALSE(IniFile::KeyName::of(longName + "\xC3\xA9")->isAscii());
 }
 
 TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
@@ -453,8 +534,8 @@ TEST_F(IniFileTest, Utf16FilesReadAndAreWrittenBackAsUtf16Le) {
   const std::u16string longComment(kLongComment.begin(), kLongComment.end());
   for (const bool bigEndian : {false, true}) {
     for (const std::u16string& tail : {std::u16string(), longComment}) {
-      IniFile ini(withContent(utf16(
-          u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n" + tail, bigEndian)));
+      IniFile ini(withContent(
+          utf16(u"; n\u00F6te\r\n[S]\r\nk=v\r\ncaf\u00E9=\u65E5\U0001F600\r\n" + tail, bigEndian)));
       EXPECT_EQ(ini.value("s", "K"), "v");
       EXPECT_EQ(ini.value("S", "café"), "日😀");
       ini.writeString("S", "new", "ünï");
