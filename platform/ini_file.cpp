@@ -969,12 +969,6 @@ void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {
   table_.starts[at] = start;
 }
 
-void IniFile::NameSet::prefetch(std::uint32_t hash) const {
-  const std::size_t slot = hash & (table_.slots - 1);
-  __builtin_prefetch(&table_.tags[slot]);
-  __builtin_prefetch(&table_.starts[slot], 1); // where add writes, when the name is new
-}
-
 void IniFile::rewriteSection(std::string_view section, Room ahead,
                              const std::function<void(SectionWriter&)>& write) {
   eraseSection(section);

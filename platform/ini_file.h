@@ -203,8 +203,13 @@ private:
     void add(std::string_view text, std::uint32_t hash, std::uint32_t start);
     // The same, given the probe that did not find it, which no add has followed since.
     void add(std::string_view text, std::uint32_t hash, std::uint32_t start, const Probe& where);
-    // Asks for the memory find looks at first, ahead of it.
-    void prefetch(std::uint32_t hash) const;
+    // Asks for the memory find looks at first, and add writes to when the name is new, ahead of
+    // them.
+    void prefetch(std::uint32_t hash) const {
+      const std::size_t slot = hash & (table_.slots - 1);
+      __builtin_prefetch(&table_.tags[slot]);
+      __builtin_prefetch(&table_.starts[slot], 1);
+    }
     std::size_t size() const { return names_; }
 
   private:
