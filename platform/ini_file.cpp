@@ -507,10 +507,12 @@ std::string_view IniFile::headerName(std::string_view line) {
 void IniFile::indexHeaders() {
   headerIndex_ = KeyIndex(&headerName);
   repeatedHeaders_.clear();
+  // Only a header has a section name: cut from a blank line, it would start past the line's end.
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next) {
+    if (lines_[line].kind != LineKind::Header)
+      continue;
     const std::string_view name = headerName(lines_[line].bytes);
-    if (lines_[line].kind == LineKind::Header &&
-        !headerIndex_.insert(name, foldedHash(name), line, lines_))
+    if (!headerIndex_.insert(name, foldedHash(name), line, lines_))
       repeatedHeaders_.push_back(line);
   }
 }

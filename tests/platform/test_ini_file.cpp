@@ -367,6 +367,21 @@ TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
   EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=1\r\n[L]\r\nCafé=long\r\n日本=2\r\n");
 }
 
+// Turning a file into UTF-8 indexes its headers again, past blank lines and lines of blanks that
+// are no headers, and every section is found where it was.
+TEST_F(IniFileTest, AConvertedFileKeepsItsSectionsPastBlankLines) {
+  // Blank lines before the first header and as the whole of [B], which stays unread and ends the
+  // file: nothing after it may be taken for the rest of a name.
+  IniFile ini(withContent("\r\n[A]\r\nk=caf\xE9\r\n[a]\r\nx=2\r\n[B]\r\n\r\n"));
+  ini.writeString("A", "j", "\xE6\x97\xA5"); // not in Windows-1252: the file turns UTF-8
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), "\r\n[A]\r\nk=caf\xC3\xA9\r\nj=\xE6\x97\xA5\r\n[a]\r\nx=2\r\n"
+                                   "[B]\r\n\r\n");
+  ini.writeString("B", "c", "2");
+  EXPECT_EQ(ini.value("b", "C"), "2");
+  EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"k", "j"}));
+}
+
 // A value prepared while the file was Windows-1252 goes in as UTF-8 once a key has turned it so.
 TEST_F(IniFileTest, APreparedValueFollowsTheFileIntoUtf8) {
   IniFile ini(withContent("[S]\r\nk=caf\xE9\r\n[L]\r\nx=1\r\n"));
