@@ -95,17 +95,14 @@ std::string folderValue(const std::string& folder) {
 // Each entry gets a key of its own: the name itself where it can stand as one, else a
 // quoted form that no earlier key matches without regard to case (Linux names may differ
 // only in case). Only an entry named exactly as an earlier one shares that one's key.
-// `plain` is plainKey of the name, `value` its check mark.
-void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry,
-                const std::optional<IniFile::KeyName>& plain,
-                const IniFile::SectionWriter::Value& value) {
-  if (plain && !list.add(*plain, value))
-    return; // nearly every entry: its own name, new to the list
+// `value` is its check mark. Kept out of the list's loop, which adds the usual name itself.
+[[gnu::noinline]] void writeEntry(IniFile::SectionWriter& list, const PlaylistEntry& entry,
+                                  const IniFile::SectionWriter::Value& value) {
   for (const Escapes escapes : {Escapes::Specials, Escapes::Capitals, Escapes::Letters}) {
     std::string quoted;
     std::optional<IniFile::KeyName> key;
     if (escapes == Escapes::Specials)
-      key = plain;
+      key = plainKey(entry.Name);
     if (!key)
       key = IniFile::KeyName::of(quoted = quoteName(entry.Name, escapes));
     const std::optional<std::string> existing = list.add(key.value(), value);
@@ -167,8 +164,12 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
         if (keys[i])
           list.prefetch(*keys[i]);
       }
-      for (std::size_t i = 0; i < count; ++i)
-        writeEntry(list, entries[start + i], keys[i], marks[entries[start + i].Checked]);
+      for (std::size_t i = 0; i < count; ++i) {
+        // Nearly every entry: its own name, new to the list.
+        const IniFile::SectionWriter::Value& mark = marks[entries[start + i].Checked];
+        if (!keys[i] || list.add(*keys[i], mark))
+          writeEntry(list, entries[start + i], mark);
+      }
     }
   });
   ini.save();
