@@ -1008,29 +1008,23 @@ std::optional<std::string> IniFile::SectionWriter::add(std::string_view key,
 }
 
 // A long list's keys nearly all take the first branch, flattened: there the calls each key
-// made cost more than the work they did.
+// made cost more than the work they did. ASCII is spelled alike in both code pages.
 [[gnu::flatten]] std::optional<std::string>
 IniFile::SectionWriter::add(const KeyName& key, const Value& value) {
-  if (key.isAscii() && value.encoding_ == ini_.encoding_) {
-    const Spelled name{key.text(), key.hash_}; // ASCII is spelled alike in both code pages
-    const NameSet::Probe probe = names_.probe(text_.text(), name.bytes, name.hash);
-    if (probe.start != NameSet::kAbsent)
-      return ini_.decode(nameAt(probe.start));
-    append(name, value.tail_, probe);
-    return std::nullopt;
-  }
-  return addSpelled(key, value);
+  if (key.isAscii() && value.encoding_ == ini_.encoding_)
+    return addLine({key.text(), key.hash_}, value.tail_);
+  std::string spelling;
+  const Spelled name = spell(key, spelling); // first: it may turn the file UTF-8
+  Value respelled;
+  return addLine(name, tailOf(value, respelled));
 }
 
-std::optional<std::string> IniFile::SectionWriter::addSpelled(const KeyName& key,
-                                                              const Value& value) {
-  std::string spelling;
-  const Spelled name = spell(key, spelling);
+std::optional<std::string> IniFile::SectionWriter::addLine(const Spelled& name,
+                                                           std::string_view tail) {
   const NameSet::Probe probe = names_.probe(text_.text(), name.bytes, name.hash);
   if (probe.start != NameSet::kAbsent)
     return ini_.decode(nameAt(probe.start));
-  Value respelled;
-  append(name, tailOf(value, respelled), probe);
+  append(name, tail, probe);
   return std::nullopt;
 }
 

@@ -314,7 +314,7 @@ public:
     friend class SectionWriter;
     std::string text_;  // as given
     std::string tail_;  // '=', the value as the file spells it, CR LF
-    Encoding encoding_; // the tail's
+    Encoding encoding_ = Encoding::Utf8; // the tail's
   };
   // Throws as writeString does for the value, and converts the file as it would.
   Value value(std::string_view text);
@@ -337,8 +337,8 @@ private:
     std::string_view bytes;
     std::uint32_t hash;
   };
-  // add, for a key or value that may need spelling anew.
-  std::optional<std::string> addSpelled(const KeyName& key, const Value& value);
+  // add, given the name as the file spells it and the end of its line.
+  std::optional<std::string> addLine(const Spelled& name, std::string_view tail);
   // The name's spelling in the file's code page, converting the file when it has none.
   Spelled spell(const KeyName& key, std::string& spelling);
   // The value's line end as the file spells it now, in `respelled` if its own is stale.
