@@ -89,6 +89,26 @@ template <typename Visit>
   return visit(detail::loadBlock(text.data() + last));
 }
 
+// Copies a short run of bytes as two loads and two stores that overlap as the size asks, with
+// no call: a long list's lines are made of short names and shorter line ends, for which a call
+// to memcpy cost more than the copy. Other sizes go to memcpy.
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, std::size_t size) {
+  const auto copyPair = [&]<typename Part>(Part) {
+    const auto first = detail::loadBytes<Part>(from);
+    const auto last = detail::loadBytes<Part>(from + size - sizeof(Part));
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - sizeof last, &last, sizeof last);
+  };
+  if (size >= sizeof(ByteBlock) && size <= 2 * sizeof(ByteBlock))
+    copyPair(ByteBlock{});
+  else if (size >= sizeof(std::uint64_t) && size < sizeof(ByteBlock))
+    copyPair(std::uint64_t{});
+  else if (size >= sizeof(std::uint32_t) && size < sizeof(std::uint64_t))
+    copyPair(std::uint32_t{});
+  else
+    std::memcpy(to, from, size);
+}
+
 // All ones in each byte of the block that is one of the bytes.
 template <char... Bytes> ByteBlock matching(ByteBlock block) {
   return reinterpret_cast<ByteBlock>(((block == static_cast<std::uint8_t>(Bytes)) | ...));

@@ -197,37 +197,72 @@ ChunkMasks chunkMasks(std::string_view text, std::size_t chunk) {
   return masks;
 }
 
-// Calls visit(start, end, isKey) for each line of the text in order, `end` past its line feed
-// (or the text's end), isKey what isKeyLine gives. The lines are found from the masks of 64
-// bytes at a time, a few steps a line: a line that starts with its name, as nearly all do, is a
-// key line when a sign comes before its line feed.
-template <typename Visit>
-void visitLines(std::string_view text, Visit visit) {
-  const auto isKey = [text](std::size_t start, std::size_t end, bool sign) {
-    const char first = text[start];
-    if (isBlank(first))
-      return isKeyLine(text.substr(start, end - start));
-    return sign && first != ';' && first != '[' && first != '=';
+// Carries each bit of `from`, which are all among those of `through`, up through the run of
+// `through` bits it stands in to the bit past the run, and gives the bits reached; `in` comes
+// in at the lowest bit, and what runs past the highest comes out. One addition does it.
+bool carryUp(std::uint64_t through, std::uint64_t from, bool in, std::uint64_t& reached) {
+  unsigned long long sum;
+  const bool out = __builtin_uaddll_overflow(through, from, &sum);
+  const bool more = __builtin_uaddll_overflow(sum, in, &sum);
+  reached = sum;
+  return out || more;
+}
+
+// Whether a line that starts with the byte can only be a key line once its whole text is
+// looked at, or can be none: a table, as every line of a long section asks.
+constexpr auto kNeedsLook = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '\t', ';', '[', '='})
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+// Calls visit(start, end) for each line of the text that is no key line (see isKeyLine), in
+// order, `end` past its line feed or at the text's end. The text is taken 64 bytes at a time,
+// as masks of its line feeds and signs and the first byte of each line that starts there. A
+// line whose first byte is an ordinary one is a key line when a sign comes before its feed:
+// adding the signs to the bits that are no feeds carries each sign up to the feed that ends
+// its line, so one addition tells it for every line of the 64 bytes, and a chunk of key lines
+// only, as nearly every one of a list is, costs a few steps. The few other lines are looked at
+// one by one.
+template <typename Visit> void visitOtherLines(std::string_view text, Visit visit) {
+  const auto visitIfOther = [&](std::size_t start, std::size_t end) {
+    if (!isBlank(text[start]) || !isKeyLine(text.substr(start, end - start)))
+      visit(start, end);
   };
   std::size_t start = 0; // of the line that is open
-  bool sign = false;     // whether a sign has come in it, in chunks before this one
+  bool sign = false;     // whether it has a sign in the chunks before
+  bool look = false;     // whether its first byte needs a look
   for (std::size_t chunk = 0; chunk < text.size(); chunk += kChunk) {
     const ChunkMasks masks = chunkMasks(text, chunk);
-    std::size_t from = 0; // where the open line's part of this chunk starts
-    for (std::uint64_t feeds = masks.feeds; feeds != 0; feeds &= feeds - 1) {
-      const auto feed = static_cast<std::size_t>(std::countr_zero(feeds));
-      const std::uint64_t between =
-          ((std::uint64_t{1} << feed) - 1) & ~((std::uint64_t{1} << from) - 1);
-      const std::size_t end = chunk + feed + 1;
-      visit(start, end, isKey(start, end, sign || (masks.signs & between) != 0));
-      start = end;
-      sign = false;
-      from = feed + 1;
+    std::uint64_t starts = masks.feeds << 1 | (start == chunk ? 1 : 0);
+    if (text.size() - chunk < kChunk)
+      starts &= (std::uint64_t{1} << (text.size() - chunk)) - 1;
+    std::uint64_t looks = 0;
+    for (std::uint64_t bits = starts; bits != 0; bits &= bits - 1) {
+      const int at = std::countr_zero(bits);
+      looks |= std::uint64_t{kNeedsLook[static_cast<unsigned char>(
+                   text[chunk + static_cast<std::size_t>(at)])]}
+               << at;
     }
-    sign = sign || (from < kChunk && (masks.signs >> from) != 0);
+    std::uint64_t signed_, looked;
+    const bool signAfter = carryUp(~masks.feeds, masks.signs, sign, signed_);
+    const bool lookAfter = carryUp(~masks.feeds, looks, look, looked);
+    for (std::uint64_t others = masks.feeds & (~signed_ | looked); others != 0;
+         others &= others - 1) {
+      const int feed = std::countr_zero(others);
+      const std::uint64_t before = masks.feeds & ((std::uint64_t{1} << feed) - 1);
+      const std::size_t lineStart =
+          before != 0 ? chunk + kChunk - static_cast<std::size_t>(std::countl_zero(before)) : start;
+      visitIfOther(lineStart, chunk + static_cast<std::size_t>(feed) + 1);
+    }
+    if (masks.feeds != 0)
+      start = chunk + kChunk - static_cast<std::size_t>(std::countl_zero(masks.feeds));
+    sign = signAfter;
+    look = lookAfter;
   }
-  if (start < text.size())
-    visit(start, text.size(), isKey(start, text.size(), sign));
+  if (start < text.size() && (look || !sign))
+    visitIfOther(start, text.size());
 }
 
 // The line that starts at `pos`, its terminator included, with its key name and value (the
@@ -882,17 +917,20 @@ void IniFile::dropKeyLines(std::uint32_t body) {
   const std::string_view bytes = lines_[body].bytes;
   std::uint32_t after = lines_[body].previous;
   unlink(body);
-  std::size_t run = std::string_view::npos; // where the current run of other lines starts
-  visitLines(bytes, [&](std::size_t start, std::size_t, bool key) {
-    if (!key && run == std::string_view::npos)
-      run = start;
-    if (key && run != std::string_view::npos) {
-      after = link(after, bytes.substr(run, start - run), LineKind::Other);
-      run = std::string_view::npos;
+  std::size_t runStart = std::string_view::npos;
+  std::size_t runEnd = std::string_view::npos;
+  const auto keepRun = [&] {
+    if (runStart != std::string_view::npos)
+      after = link(after, bytes.substr(runStart, runEnd - runStart), LineKind::Other);
+  };
+  visitOtherLines(bytes, [&](std::size_t start, std::size_t end) {
+    if (start != runEnd) {
+      keepRun();
+      runStart = start;
     }
+    runEnd = end;
   });
-  if (run != std::string_view::npos)
-    link(after, bytes.substr(run), LineKind::Other);
+  keepRun();
 }
 
 // The table is sized once for the names ahead: growing step by step would place every name
@@ -1084,8 +1122,8 @@ void IniFile::SectionWriter::append(const Spelled& name, std::string_view tail,
     throw LantavueError("Unable to write to " + ini_.path_);
   names_.add(text_.text(), name.hash, static_cast<std::uint32_t>(text_.size()), where);
   char* const out = text_.extend(size);
-  std::memcpy(out, name.bytes.data(), name.bytes.size()); // a key name is never empty
-  std::memcpy(out + name.bytes.size(), tail.data(), tail.size());
+  copyBytes(out, name.bytes.data(), name.bytes.size());
+  copyBytes(out + name.bytes.size(), tail.data(), tail.size());
 }
 
 // Indexes the lines anew, as after their bytes moved or changed; they are distinct.

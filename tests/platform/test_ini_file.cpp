@@ -286,6 +286,7 @@ TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
       {"=no name\n", false},
       {"   \n", false},
       {"\r\n", false},
+      {"\n", false},
       {"no sign here\n", false},
       {longName + "=v\r\n", true},
       {longName + "\n", false},
@@ -304,7 +305,7 @@ TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
       }
       // The section's last line, a key or not, before another section or unended at the end.
       for (const bool lastIsKey : {true, false}) {
-        const std::string last = lastIsKey ? lines.back().bytes : "; end";
+        const std::string last = lastIsKey ? lines.back().bytes : "; end=x";
         const std::string lastKept = lastIsKey ? "" : last;
         for (const bool atEnd : {false, true}) {
           IniFile ini(withContent(atEnd ? "[M]\nm=1\n[L]\n" + body + last
