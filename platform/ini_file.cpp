@@ -507,6 +507,11 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   parse(text);
 }
 
+IniFile::~IniFile() {
+  if (mapping_)
+    releaseInBackground(std::move(*mapping_));
+}
+
 // Finds the headers only; the lines after each stay one Body until its section is used.
 void IniFile::parse(std::string_view content) {
   std::vector<std::uint32_t> headers;

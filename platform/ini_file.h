@@ -39,6 +39,8 @@ public:
 
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
+  // A large file's mapping is let go of in the background (see mapped_file.h).
+  ~IniFile();
   IniFile(IniFile&&) = default;
   IniFile& operator=(IniFile&&) = default;
 

@@ -1,9 +1,12 @@
 #include "platform/mapped_file.h"
 
+#include "platform/worker_thread.h"
+
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -116,6 +119,20 @@ void MappedFile::release() {
   ranges[static_cast<std::size_t>(slot_)].begin.store(0);
   ::munmap(const_cast<char*>(data_), size_);
   data_ = nullptr;
+}
+
+void releaseInBackground(MappedFile mapping, TaskRunner& runner) {
+  if (mapping.bytes().empty())
+    return;
+  // A task is copied as it is posted, so the mapping goes in shared.
+  runner.post([held = std::make_shared<MappedFile>(std::move(mapping))]() mutable { held.reset(); });
+}
+
+void releaseInBackground(MappedFile mapping) {
+  // Never destroyed, so a file let go of while the program ends still finds it running; what
+  // is left waiting then goes with the process.
+  static WorkerThread& releaser = *new WorkerThread;
+  releaseInBackground(std::move(mapping), releaser);
 }
 
 } // namespace lantavue

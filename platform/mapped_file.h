@@ -6,6 +6,8 @@
 
 namespace lantavue {
 
+class TaskRunner;
+
 // A regular file's bytes mapped for reading, private to the process, so a large file is read
 // without copying it into fresh memory. Should the file shrink while it is mapped (another
 // program truncating it where it stands), the pages past its new end read as zeros instead of
@@ -31,5 +33,11 @@ private:
   std::size_t size_ = 0;
   int slot_ = -1; // in the table the SIGBUS handler looks in
 };
+
+// Lets go of the mapping on the runner, by default a thread kept for it, so the caller does
+// not wait: when the file was replaced since it was mapped, the last reference to it frees the
+// file's pages there and then, over a millisecond for a few megabytes.
+void releaseInBackground(MappedFile mapping);
+void releaseInBackground(MappedFile mapping, TaskRunner& runner);
 
 } // namespace lantavue

@@ -1,6 +1,7 @@
 #include "platform/mapped_file.h"
 
 #include "support/core_files.h"
+#include "support/manual_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,22 @@ TEST_F(MappedFileTest, OtherBusErrorsStillStopTheProgram) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ::munmap(raw, 2 * pageSize());
+}
+
+// The pages stay mapped until the runner lets them go, and only then.
+TEST_F(MappedFileTest, AMappingLetGoOfInTheBackgroundGoesWhenItsTaskRuns) {
+  const auto isMapped = [](const void* at) {
+    unsigned char resident = 0;
+    return ::mincore(const_cast<void*>(at), 1, &resident) == 0;
+  };
+  std::optional<MappedFile> mapped = MappedFile::map(openPages("released", 2), 2 * pageSize());
+  ASSERT_TRUE(mapped);
+  const char* const data = mapped->bytes().data();
+  test::ManualRunner runner;
+  releaseInBackground(std::move(*mapped), runner);
+  EXPECT_TRUE(isMapped(data));
+  runner.runAll();
+  EXPECT_FALSE(isMapped(data));
 }
 
 TEST_F(MappedFileTest, EmptyFilesAreNotMapped) {
