@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lantavue {
 
@@ -81,22 +82,8 @@ void writeAll(int fd, Pieces pieces) {
   }
 }
 
-// Fills the temporary and flushes it to disk; closes it on failure.
-void fill(int fd, Pieces bytes, const struct stat* existing) {
-  try {
-    if (existing && ::fchmod(fd, existing->st_mode & 07777) != 0)
-      throw WriteFailed{};
-    writeAll(fd, bytes);
-    if (::fsync(fd) != 0)
-      throw WriteFailed{};
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-}
-
 // Gives a complete unnamed temporary its name; false when the system cannot (no /proc).
-bool nameUnnamed(int fd, const std::string& name) {
+bool linkUnnamed(int fd, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -108,30 +95,19 @@ bool nameUnnamed(int fd, const std::string& name) {
   return false;
 }
 
-// The bytes in a complete temporary named `temporary`, written without a name where the
-// file system allows.
-void writeTemporary(const std::string& target, Pieces bytes, const struct stat* existing,
-                    std::string& temporary) {
-  const std::string name = temporaryNameFor(target);
-  const int unnamed = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (unnamed >= 0) {
-    fill(unnamed, bytes, existing);
-    const bool named = nameUnnamed(unnamed, name);
-    if (::close(unnamed) != 0)
+// The first `size` bytes of one file into another, from the start.
+void copyFileStart(int from, int to, off_t size) {
+  std::array<char, 1 << 16> buffer;
+  for (off_t at = 0; at < size;) {
+    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
       throw WriteFailed{};
-    if (named) {
-      temporary = name;
-      return;
-    }
+    const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+    writeAll(to, Pieces(&piece, 1));
+    at += got;
   }
-  ::unlink(name.c_str()); // left by a save that was cut short
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw WriteFailed{};
-  temporary = name;
-  fill(fd, bytes, existing);
-  if (::close(fd) != 0)
-    throw WriteFailed{};
 }
 
 // The rename is only durable once the folder's entry is on disk; a failure here
@@ -144,35 +120,125 @@ void syncFolder(const std::string& target) {
   }
 }
 
-void replaceFile(const std::string& target, Pieces bytes, std::string& temporary) {
-  struct stat existing;
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  // Like Windows, a file the user may not write is not replaced behind their back.
-  if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
-    throw WriteFailed{};
+} // namespace
 
-  writeTemporary(target, bytes, exists ? &existing : nullptr, temporary);
-  if (::rename(temporary.c_str(), target.c_str()) != 0)
-    throw WriteFailed{};
-  temporary.clear();
-  syncFolder(target);
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+  try {
+    target_ = resolvedTarget(path_);
+    struct stat existing;
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // Like Windows, a file the user may not write is not replaced behind their back.
+    if (exists && (!S_ISREG(existing.st_mode) || ::access(target_.c_str(), W_OK) != 0))
+      throw WriteFailed{};
+    openTemporary(exists ? &existing : nullptr);
+  } catch (const WriteFailed&) {
+    fail();
+  }
 }
 
-} // namespace
+AtomicFileWriter::~AtomicFileWriter() {
+  discard();
+}
+
+void AtomicFileWriter::discard() noexcept {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty())
+    ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void AtomicFileWriter::fail() {
+  discard();
+  throw LantavueError("Unable to write to " + path_);
+}
+
+// Without a name where the file system allows; otherwise under the fixed name, which a save
+// cut short may have left.
+void AtomicFileWriter::openTemporary(const struct stat* existing) {
+  fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  unnamed_ = fd_ >= 0;
+  if (!unnamed_) {
+    const std::string name = temporaryNameFor(target_);
+    ::unlink(name.c_str());
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+      throw WriteFailed{};
+    temporary_ = name;
+  }
+  if (existing && ::fchmod(fd_, existing->st_mode & 07777) != 0)
+    throw WriteFailed{};
+}
+
+void AtomicFileWriter::append(std::span<const std::string_view> pieces) {
+  try {
+    writeAll(fd_, pieces);
+  } catch (const WriteFailed&) {
+    fail();
+  }
+  off_t size = 0;
+  for (const std::string_view piece : pieces)
+    size += static_cast<off_t>(piece.size());
+  // Only a request to start writing back, so its failure costs nothing but the head start.
+  if (size > 0)
+    ::sync_file_range(fd_, written_, size, SYNC_FILE_RANGE_WRITE);
+  written_ += size;
+}
+
+// Gives the complete unnamed temporary its name. Without /proc it cannot be linked, and its
+// bytes go to a named temporary instead.
+void AtomicFileWriter::nameTemporary() {
+  const std::string name = temporaryNameFor(target_);
+  if (linkUnnamed(fd_, name)) {
+    temporary_ = name;
+    return;
+  }
+  ::unlink(name.c_str());
+  const int named = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (named < 0)
+    throw WriteFailed{};
+  temporary_ = name;
+  const int unnamed = std::exchange(fd_, named);
+  struct stat mode;
+  const bool copied = ::fstat(unnamed, &mode) == 0 && [&] {
+    try {
+      copyFileStart(unnamed, named, written_);
+      return true;
+    } catch (const WriteFailed&) {
+      return false;
+    }
+  }();
+  ::close(unnamed);
+  if (!copied || ::fchmod(named, mode.st_mode & 07777) != 0 || ::fsync(named) != 0)
+    throw WriteFailed{};
+}
+
+void AtomicFileWriter::commit() {
+  try {
+    if (::fsync(fd_) != 0)
+      throw WriteFailed{};
+    if (unnamed_)
+      nameTemporary();
+    if (::close(std::exchange(fd_, -1)) != 0)
+      throw WriteFailed{};
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+      throw WriteFailed{};
+  } catch (const WriteFailed&) {
+    fail();
+  }
+  temporary_.clear();
+  syncFolder(target_);
+}
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
   writeFileAtomically(path, Pieces(&bytes, 1));
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
-  std::string temporary;
-  try {
-    replaceFile(resolvedTarget(path), pieces, temporary);
-  } catch (const WriteFailed&) {
-    if (!temporary.empty())
-      ::unlink(temporary.c_str());
-    throw LantavueError("Unable to write to " + path);
-  }
+  AtomicFileWriter file(path);
+  file.append(pieces);
+  file.commit();
 }
 
 } // namespace lantavue

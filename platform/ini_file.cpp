@@ -1022,6 +1022,16 @@ void IniFile::rewriteSection(std::string_view section, Room ahead,
   writer.commit();
 }
 
+void IniFile::rewriteSectionAndSave(std::string_view section, Room ahead,
+                                    const std::function<void(SectionWriter&)>& write) {
+  eraseSection(section);
+  SectionWriter writer(*this, section, ahead);
+  writer.saveAsItGoes();
+  write(writer);
+  writer.commit();
+  writer.save();
+}
+
 IniFile::SectionWriter::SectionWriter(IniFile& ini, std::string_view section, Room ahead)
     : ini_(ini), section_(section), names_(ahead.keys) {
   checkSectionName(section);
@@ -1085,6 +1095,7 @@ void IniFile::SectionWriter::write(std::string_view key, std::string_view value)
   if (line.tail_.size() == lineAt(start).size()) {
     changed_.erase(start);
     std::memcpy(text_.data() + start, line.tail_.data(), line.tail_.size());
+    spoiled_ |= start < flushed_;
   } else {
     changed_[start] = std::move(line.tail_);
   }
@@ -1129,6 +1140,8 @@ void IniFile::SectionWriter::append(const Spelled& name, std::string_view tail,
   char* const out = text_.extend(size);
   copyBytes(out, name.bytes.data(), name.bytes.size());
   copyBytes(out + name.bytes.size(), tail.data(), tail.size());
+  if (text_.size() >= flushAt_) [[unlikely]]
+    flush();
 }
 
 // Indexes the lines anew, as after their bytes moved or changed; they are distinct.
@@ -1165,13 +1178,45 @@ void IniFile::SectionWriter::convertToUtf8() {
   reindex();
 }
 
+// Writes out the lines made since the last time, after the lines ahead of the section and
+// its header the first time. Only a UTF-8 file is saved as its lines stand; others wait to
+// be saved whole.
+[[gnu::noinline]] void IniFile::SectionWriter::flush() {
+  if (!out_) {
+    if (ini_.encoding_ != Encoding::Utf8) {
+      flushAt_ = kNever;
+      return;
+    }
+    out_.emplace(ini_.path_);
+    header_ = ini_.addHeader(section_);
+    out_->append(ini_.utf8Pieces());
+  }
+  out_->append(text_.text().substr(flushed_));
+  flushed_ = text_.size();
+  flushAt_ = flushed_ + kFlushBytes;
+}
+
 // The header and the lines at the end of the file, the lines as one body.
 void IniFile::SectionWriter::commit() {
   if (names_.size() == 0)
     return;
+  // Lines written out already that change length leave the file written so far behind.
+  spoiled_ |= flushed_ > 0 && !changed_.empty();
   applyChanged();
-  const std::uint32_t header = ini_.addHeader(section_);
-  ini_.link(header, ini_.texts_.adopt(std::move(text_)), LineKind::Body);
+  if (header_ == kNoLine)
+    header_ = ini_.addHeader(section_);
+  body_ = ini_.texts_.adopt(std::move(text_));
+  ini_.link(header_, body_, LineKind::Body);
+}
+
+// Saves the committed file: what has not been written out yet, or all of it.
+void IniFile::SectionWriter::save() {
+  if (!out_ || spoiled_) {
+    out_.reset();
+    return ini_.save();
+  }
+  out_->append(body_.substr(flushed_));
+  out_->commit();
 }
 
 // The lines as they stand, as runs of bytes that lie one after the other in memory, so the
@@ -1194,13 +1239,16 @@ bool IniFile::needsMark(std::string_view start) const {
   return bom_ || startsWithMark(start);
 }
 
+std::vector<std::string_view> IniFile::utf8Pieces() const {
+  std::vector<std::string_view> pieces = runs();
+  if (needsMark(pieces.empty() ? std::string_view() : pieces.front()))
+    pieces.insert(pieces.begin(), kBom);
+  return pieces;
+}
+
 void IniFile::save() const {
-  if (encoding_ == Encoding::Utf8) {
-    std::vector<std::string_view> pieces = runs();
-    if (needsMark(pieces.empty() ? std::string_view() : pieces.front()))
-      pieces.insert(pieces.begin(), kBom);
-    return writeFileAtomically(path_, pieces);
-  }
+  if (encoding_ == Encoding::Utf8)
+    return writeFileAtomically(path_, utf8Pieces());
   std::size_t size = 0;
   for (std::uint32_t line = first_; line != kNoLine; line = lines_[line].next)
     size += lines_[line].bytes.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "platform/mapped_file.h"
 #include "platform/name_hash.h"
 #include "platform/pixel_memory.h"
@@ -129,6 +130,10 @@ public:
   };
   void rewriteSection(std::string_view section, Room ahead,
                       const std::function<void(SectionWriter&)>& write);
+  // rewriteSection, then save. A long section is written out as it is made, so the disk
+  // works while the rest is made rather than after. When `write` throws, nothing is saved.
+  void rewriteSectionAndSave(std::string_view section, Room ahead,
+                             const std::function<void(SectionWriter&)>& write);
 
   // Writes the whole file atomically; throws LantavueError("Unable to write to <path>").
   void save() const;
@@ -280,6 +285,8 @@ private:
   bool bom_ = false;
   Encoding encoding_ = Encoding::Utf8;
   std::vector<std::string_view> runs() const;
+  // The bytes a UTF-8 file is saved as.
+  std::vector<std::string_view> utf8Pieces() const;
   bool needsMark(std::string_view start) const;
 
   // The bytes as read, in the core's large-buffer memory, or as mapped.
@@ -333,6 +340,8 @@ public:
 private:
   friend class IniFile;
   SectionWriter(IniFile& ini, std::string_view section, Room ahead);
+  // Has the lines written out to the file as they come, for rewriteSectionAndSave.
+  void saveAsItGoes() { flushAt_ = kFlushBytes; }
 
   // A key name as the file spells it, with its hash.
   struct Spelled {
@@ -351,7 +360,9 @@ private:
   void reindex();
   void applyChanged();
   void convertToUtf8();
+  void flush();
   void commit();
+  void save();
 
   IniFile& ini_;
   std::string section_;
@@ -359,6 +370,17 @@ private:
   NameSet names_;
   // Lines whose new value does not fit where the old one stood, by where they start.
   std::unordered_map<std::uint32_t, std::string> changed_;
+  std::uint32_t header_ = kNoLine; // once added: at the first flush, else at commit
+  std::string_view body_;          // the lines, once committed
+
+  // Saving as it goes: the lines ahead of the section, its header and the first `flushed_`
+  // bytes of its lines are in `out_`, until a change to those lines spoils it.
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kNever = ~std::size_t{0};
+  std::size_t flushAt_ = kNever; // the text's size at which to write it out next
+  std::size_t flushed_ = 0;
+  std::optional<AtomicFileWriter> out_;
+  bool spoiled_ = false;
 };
 
 } // namespace lantavue

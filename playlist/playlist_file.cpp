@@ -151,7 +151,7 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   IniFile::Room ahead{contents.Entries.size(), 0};
   for (const PlaylistEntry& entry : contents.Entries)
     ahead.bytes += entry.Name.size() + 4;
-  ini.rewriteSection(kListSection, ahead, [&entries = contents.Entries](auto& list) {
+  ini.rewriteSectionAndSave(kListSection, ahead, [&entries = contents.Entries](auto& list) {
     const IniFile::SectionWriter::Value marks[] = {list.value("0"), list.value("1")};
     // A run of names is checked and hashed, and the memory their keys go to asked for, before
     // any is added, so the cache misses of a long list overlap rather than follow one another.
@@ -172,7 +172,6 @@ void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
       }
     }
   });
-  ini.save();
 }
 
 } // namespace lantavue

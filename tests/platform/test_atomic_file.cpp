@@ -50,6 +50,28 @@ TEST_F(AtomicFileTest, PiecesAreWrittenOneAfterTheOther) {
   EXPECT_EQ(test::readBytes(file("pieces.txt")), "");
 }
 
+// Bytes handed over a piece at a time become the file only at commit; a writer dropped before
+// it leaves the old file and nothing else.
+TEST_F(AtomicFileTest, AWriterReplacesTheFileOnlyWhenCommitted) {
+  const std::string path = file("list.lst");
+  folder_.write("list.lst", "old");
+  {
+    AtomicFileWriter dropped(path);
+    dropped.append(std::string(3 << 20, 'd'));
+  }
+  EXPECT_EQ(test::readBytes(path), "old");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
+
+  AtomicFileWriter writer(path);
+  const std::string big(2 << 20, 'b');
+  writer.append("first,");
+  writer.append(std::vector<std::string_view>{big, "", ",last"});
+  EXPECT_EQ(test::readBytes(path), "old");
+  writer.commit();
+  EXPECT_EQ(test::readBytes(path), "first," + big + ",last");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
+}
+
 // A link is written through to the end of its chain, and a chain that ends nowhere gets its
 // end created: the links stay links.
 TEST_F(AtomicFileTest, LinksAreWrittenThroughEvenWhenTheirTargetIsMissing) {

@@ -368,6 +368,48 @@ TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
   EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=1\r\n[L]\r\nCafé=long\r\n日本=2\r\n");
 }
 
+// Keys enough for lines of a few megabytes, which a section saved as it is made writes out
+// several times on the way.
+void addLongRun(IniFile::SectionWriter& list) {
+  for (int i = 0; i < 100'000; ++i)
+    list.add("k" + std::to_string(i) + "-a-longer-name", "1");
+}
+
+// A long section saved as it is made comes out byte for byte as one made first and saved after:
+// in a file with a mark, or with other sections and a last line without its end; with a key
+// written again after its line went out, at the same length or not; and in a Windows-1252 file,
+// which is saved whole at the end, as a key may still turn it UTF-8.
+TEST_F(IniFileTest, ASectionSavedAsItIsMadeMatchesOneSavedAfter) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::function<void(IniFile::SectionWriter&)> after; // more writes after the long run
+  } cases[] = {
+      {"other sections", "[A]\r\na=1\r\n[L]\r\nold=1\r\n; kept\r\n[Z]\r\nz=1", {}},
+      {"marked", "\xEF\xBB\xBF[L]\nold=1\n", {}},
+      {"same length again", "[L]\r\n", [](auto& list) { list.write("K5-a-longer-name", "9"); }},
+      {"longer again", "[L]\r\n", [](auto& list) { list.write("k5-a-longer-name", "99"); }},
+      {"Windows-1252, turned UTF-8 by a key", "[A]\r\nk=caf\xE9\r\n",
+       [](auto& list) { list.add("\xE6\x97\xA5", "1"); }},
+  };
+  for (const auto& c : cases) {
+    const auto write = [&c](IniFile::SectionWriter& list) {
+      addLongRun(list);
+      if (c.after)
+        c.after(list);
+    };
+    IniFile after(withContent(c.before, "after.ini"));
+    after.rewriteSection("L", {}, write);
+    after.save();
+    IniFile streamed(withContent(c.before, "streamed.ini"));
+    streamed.rewriteSectionAndSave("L", {}, write);
+    const std::string expected = contentOf(after.path());
+    EXPECT_TRUE(contentOf(streamed.path()) == expected) << c.what;
+    EXPECT_GT(expected.size(), 2u << 20) << c.what;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
+}
+
 // Turning a file into UTF-8 indexes its headers again, past blank lines and lines of blanks that
 // are no headers, and every section is found where it was.
 TEST_F(IniFileTest, AConvertedFileKeepsItsSectionsPastBlankLines) {
@@ -650,6 +692,28 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
 
   EXPECT_EQ(contentOf(path), "[S]\r\nold=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
+}
+
+// A section that cannot be made to its end, or whose file cannot be written, saves nothing and
+// leaves nothing behind, however much of it had gone out.
+TEST_F(IniFileTest, ASectionSavedAsItIsMadeThatFailsLeavesTheFileAsItWas) {
+  const std::string path = withContent("[L]\r\nold=1\r\n");
+  IniFile stopped(path);
+  EXPECT_THROW(stopped.rewriteSectionAndSave("L", {},
+                                             [](IniFile::SectionWriter& list) {
+                                               addLongRun(list);
+                                               throw std::runtime_error("stopped");
+                                             }),
+               std::runtime_error);
+  EXPECT_EQ(contentOf(path), "[L]\r\nold=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
+
+  const std::string folder = file("folder.ini");
+  fs::create_directory(folder);
+  IniFile unwritable(folder);
+  expectUnableToWrite([&] { unwritable.rewriteSectionAndSave("L", {}, addLongRun); }, folder);
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(IniFileTest, TargetThatIsAFolderIsNotReplaced) {
