@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/error.h"
+#include "platform/worker_thread.h"
 
 #include <array>
 #include <cerrno>
@@ -52,9 +53,9 @@ std::string temporaryNameFor(const std::string& target) {
 
 using Pieces = std::span<const std::string_view>;
 
-// The pieces in order, as many at a time as one writev takes; a short write resumes where it
-// stopped.
-void writeAll(int fd, Pieces pieces) {
+// The pieces in order from `at` on, as many at a time as one pwritev takes; a short write
+// resumes where it stopped.
+void writeAll(int fd, Pieces pieces, off_t at) {
   std::array<iovec, 1024> batch; // IOV_MAX on Linux
   std::size_t next = 0;   // the first piece not wholly written
   std::size_t offset = 0; // how much of it is
@@ -67,11 +68,12 @@ void writeAll(int fd, Pieces pieces) {
     }
     if (count == 0)
       return;
-    const ssize_t written = ::writev(fd, batch.data(), static_cast<int>(count));
+    const ssize_t written = ::pwritev(fd, batch.data(), static_cast<int>(count), at);
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)
       throw WriteFailed{};
+    at += written;
     auto left = static_cast<std::size_t>(written);
     while (next < pieces.size() && left >= pieces[next].size() - offset) {
       left -= pieces[next].size() - offset;
@@ -105,9 +107,32 @@ void copyFileStart(int from, int to, off_t size) {
     if (got <= 0)
       throw WriteFailed{};
     const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
-    writeAll(to, Pieces(&piece, 1));
+    writeAll(to, Pieces(&piece, 1), at);
     at += got;
   }
+}
+
+// Writes the bytes at `at` and asks the disk to start on them; false when they cannot be written.
+// The request is only that, so its failure costs nothing but the head start.
+bool writeAndStart(int fd, Pieces pieces, off_t at) {
+  off_t size = 0;
+  for (const std::string_view piece : pieces)
+    size += static_cast<off_t>(piece.size());
+  try {
+    writeAll(fd, pieces, at);
+  } catch (const WriteFailed&) {
+    return false;
+  }
+  if (size > 0)
+    ::sync_file_range(fd, at, size, SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
+// The thread that writes handed-over bytes while their writer goes on. Never destroyed: a
+// writer waits for its own bytes, so none are pending when the program ends.
+TaskRunner& writingThread() {
+  static WorkerThread& thread = *new WorkerThread;
+  return thread;
 }
 
 // The rename is only durable once the folder's entry is on disk; a failure here
@@ -140,7 +165,10 @@ AtomicFileWriter::~AtomicFileWriter() {
   discard();
 }
 
+// The writing thread is done with the temporary first: its number may not go to another file
+// while a write to it is pending.
 void AtomicFileWriter::discard() noexcept {
+  waitBehind();
   if (fd_ >= 0)
     ::close(fd_);
   fd_ = -1;
@@ -172,18 +200,37 @@ void AtomicFileWriter::openTemporary(const struct stat* existing) {
 }
 
 void AtomicFileWriter::append(std::span<const std::string_view> pieces) {
-  try {
-    writeAll(fd_, pieces);
-  } catch (const WriteFailed&) {
+  if (!writeAndStart(fd_, pieces, written_))
     fail();
-  }
-  off_t size = 0;
   for (const std::string_view piece : pieces)
-    size += static_cast<off_t>(piece.size());
-  // Only a request to start writing back, so its failure costs nothing but the head start.
-  if (size > 0)
-    ::sync_file_range(fd_, written_, size, SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(piece.size());
+}
+
+void AtomicFileWriter::appendBehind(std::string_view bytes) {
+  const auto size = static_cast<off_t>(bytes.size());
+  {
+    const std::lock_guard lock(behind_->mutex);
+    ++behind_->pending;
+  }
+  writingThread().post([fd = fd_, at = written_, state = behind_, bytes] {
+    const bool written = writeAndStart(fd, Pieces(&bytes, 1), at);
+    const std::lock_guard lock(state->mutex);
+    state->failed = state->failed || !written;
+    if (--state->pending == 0)
+      state->settled.notify_all();
+  });
   written_ += size;
+}
+
+void AtomicFileWriter::waitBehind() noexcept {
+  std::unique_lock lock(behind_->mutex);
+  behind_->settled.wait(lock, [this] { return behind_->pending == 0; });
+}
+
+void AtomicFileWriter::settle() {
+  waitBehind();
+  if (behind_->failed)
+    fail();
 }
 
 // Gives the complete unnamed temporary its name. Without /proc it cannot be linked, and its
@@ -215,6 +262,7 @@ void AtomicFileWriter::nameTemporary() {
 }
 
 void AtomicFileWriter::commit() {
+  settle();
   try {
     if (::fsync(fd_) != 0)
       throw WriteFailed{};

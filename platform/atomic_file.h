@@ -1,5 +1,8 @@
 #pragma once
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,11 +32,25 @@ public:
   // Adds the pieces, in order, after what was written before.
   void append(std::span<const std::string_view> pieces);
   void append(std::string_view bytes) { append(std::span(&bytes, 1)); }
+  // The same, written on a thread kept for it while the caller goes on. The bytes must stay
+  // where they are, unchanged, until the next settle or commit returns, which throws a failure
+  // to write them.
+  void appendBehind(std::string_view bytes);
+  // Waits until the bytes handed over so far are written.
+  void settle();
   // Makes the bytes written so far the target's.
   void commit();
 
 private:
-  // Closes and removes the temporary.
+  // What the writing thread tells of the bytes handed to it, shared with its tasks.
+  struct Behind {
+    std::mutex mutex;
+    std::condition_variable settled;
+    int pending = 0;
+    bool failed = false;
+  };
+  void waitBehind() noexcept;
+  // Closes and removes the temporary once nothing is being written to it.
   void discard() noexcept;
   // Discards, and throws the one error every failure gives.
   [[noreturn]] void fail();
@@ -45,7 +62,8 @@ private:
   std::string temporary_; // the temporary's name while it has one
   int fd_ = -1;
   bool unnamed_ = false;
-  off_t written_ = 0;
+  off_t written_ = 0; // handed over, written or not
+  std::shared_ptr<Behind> behind_ = std::make_shared<Behind>();
 };
 
 // The whole file at once.

@@ -1094,6 +1094,7 @@ void IniFile::SectionWriter::write(std::string_view key, std::string_view value)
   line.tail_.insert(0, nameAt(start));
   if (line.tail_.size() == lineAt(start).size()) {
     changed_.erase(start);
+    settle();
     std::memcpy(text_.data() + start, line.tail_.data(), line.tail_.size());
     spoiled_ |= start < flushed_;
   } else {
@@ -1137,6 +1138,8 @@ void IniFile::SectionWriter::append(const Spelled& name, std::string_view tail,
   if (text_.size() + size >= NameSet::kAbsent)
     throw LantavueError("Unable to write to " + ini_.path_);
   names_.add(text_.text(), name.hash, static_cast<std::uint32_t>(text_.size()), where);
+  if (text_.size() + size > text_.capacity()) [[unlikely]]
+    settle(); // growing moves the lines
   char* const out = text_.extend(size);
   copyBytes(out, name.bytes.data(), name.bytes.size());
   copyBytes(out + name.bytes.size(), tail.data(), tail.size());
@@ -1157,6 +1160,7 @@ void IniFile::SectionWriter::reindex() {
 void IniFile::SectionWriter::applyChanged() {
   if (changed_.empty())
     return;
+  settle();
   TextBuilder text;
   text.reserve(text_.size());
   for (std::size_t start = 0; start < text_.size(); start = lineEnd(text_.text(), start)) {
@@ -1170,6 +1174,7 @@ void IniFile::SectionWriter::applyChanged() {
 }
 
 void IniFile::SectionWriter::convertToUtf8() {
+  settle();
   applyChanged();
   ini_.convertToUtf8();
   const std::string converted = windows1252ToUtf8(text_.text());
@@ -1179,8 +1184,8 @@ void IniFile::SectionWriter::convertToUtf8() {
 }
 
 // Writes out the lines made since the last time, after the lines ahead of the section and
-// its header the first time. Only a UTF-8 file is saved as its lines stand; others wait to
-// be saved whole.
+// its header the first time, on the writing thread while the list goes on. Only a UTF-8 file
+// is saved as its lines stand; others wait to be saved whole.
 [[gnu::noinline]] void IniFile::SectionWriter::flush() {
   if (!out_) {
     if (ini_.encoding_ != Encoding::Utf8) {
@@ -1189,11 +1194,18 @@ void IniFile::SectionWriter::convertToUtf8() {
     }
     out_.emplace(ini_.path_);
     header_ = ini_.addHeader(section_);
-    out_->append(ini_.utf8Pieces());
+    for (const std::string_view piece : ini_.utf8Pieces())
+      out_->appendBehind(piece);
   }
-  out_->append(text_.text().substr(flushed_));
+  out_->appendBehind(text_.text().substr(flushed_));
   flushed_ = text_.size();
   flushAt_ = flushed_ + kFlushBytes;
+}
+
+// Waits until the lines being written out are, before they move or change.
+void IniFile::SectionWriter::settle() {
+  if (out_)
+    out_->settle();
 }
 
 // The header and the lines at the end of the file, the lines as one body.

@@ -361,6 +361,7 @@ private:
   void applyChanged();
   void convertToUtf8();
   void flush();
+  void settle();
   void commit();
   void save();
 
@@ -379,7 +380,7 @@ private:
   static constexpr std::size_t kNever = ~std::size_t{0};
   std::size_t flushAt_ = kNever; // the text's size at which to write it out next
   std::size_t flushed_ = 0;
-  std::optional<AtomicFileWriter> out_;
+  std::optional<AtomicFileWriter> out_; // after text_, so it goes first, its writes waited for
   bool spoiled_ = false;
 };
 

@@ -12,6 +12,7 @@ class TextBuilder {
 public:
   void reserve(std::size_t bytes);
   std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
   std::string_view text() const { return {data_.get(), size_}; }
   char* data() { return data_.get(); }
   // Room for `bytes` more at the end, counted in the size, for the caller to fill.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,25 +51,44 @@ TEST_F(AtomicFileTest, PiecesAreWrittenOneAfterTheOther) {
   EXPECT_EQ(test::readBytes(file("pieces.txt")), "");
 }
 
-// Bytes handed over a piece at a time become the file only at commit; a writer dropped before
-// it leaves the old file and nothing else.
+// Bytes handed over a piece at a time, some written behind the caller's back, become the file
+// only at commit, in the order given; a writer dropped before it leaves the old file and nothing
+// else, and one whose bytes could not be written behind says so at commit.
 TEST_F(AtomicFileTest, AWriterReplacesTheFileOnlyWhenCommitted) {
   const std::string path = file("list.lst");
   folder_.write("list.lst", "old");
+  const std::string big(2 << 20, 'b');
   {
     AtomicFileWriter dropped(path);
-    dropped.append(std::string(3 << 20, 'd'));
+    dropped.append(big);
+    dropped.appendBehind(big);
   }
   EXPECT_EQ(test::readBytes(path), "old");
   EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
 
   AtomicFileWriter writer(path);
-  const std::string big(2 << 20, 'b');
   writer.append("first,");
-  writer.append(std::vector<std::string_view>{big, "", ",last"});
+  writer.appendBehind(big);
+  writer.append(std::vector<std::string_view>{",", "", "then"});
+  writer.appendBehind(",last");
   EXPECT_EQ(test::readBytes(path), "old");
   writer.commit();
-  EXPECT_EQ(test::readBytes(path), "first," + big + ",last");
+  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
+
+  // A file size limit makes the write behind fail.
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previousLimit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+  rlimit small = previousLimit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  AtomicFileWriter failing(path);
+  failing.appendBehind(big);
+  EXPECT_THROW(failing.commit(), LantavueError);
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
   EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
 }
 

@@ -376,7 +376,8 @@ void addLongRun(IniFile::SectionWriter& list) {
 }
 
 // A long section saved as it is made comes out byte for byte as one made first and saved after:
-// in a file with a mark, or with other sections and a last line without its end; with a key
+// in a file with a mark, or with other sections and a last line without its end; with room
+// made ahead that the lines outgrow just after their first mebibyte went out; with a key
 // written again after its line went out, at the same length or not; and in a Windows-1252 file,
 // which is saved whole at the end, as a key may still turn it UTF-8.
 TEST_F(IniFileTest, ASectionSavedAsItIsMadeMatchesOneSavedAfter) {
@@ -384,13 +385,15 @@ TEST_F(IniFileTest, ASectionSavedAsItIsMadeMatchesOneSavedAfter) {
     const char* what;
     std::string before;
     std::function<void(IniFile::SectionWriter&)> after; // more writes after the long run
+    IniFile::Room ahead;
   } cases[] = {
-      {"other sections", "[A]\r\na=1\r\n[L]\r\nold=1\r\n; kept\r\n[Z]\r\nz=1", {}},
-      {"marked", "\xEF\xBB\xBF[L]\nold=1\n", {}},
-      {"same length again", "[L]\r\n", [](auto& list) { list.write("K5-a-longer-name", "9"); }},
-      {"longer again", "[L]\r\n", [](auto& list) { list.write("k5-a-longer-name", "99"); }},
+      {"other sections", "[A]\r\na=1\r\n[L]\r\nold=1\r\n; kept\r\n[Z]\r\nz=1", {}, {}},
+      {"marked", "\xEF\xBB\xBF[L]\nold=1\n", {}, {}},
+      {"outgrown", "[L]\r\n", {}, {100'000, (1 << 20) + 100}},
+      {"same length again", "[L]\r\n", [](auto& list) { list.write("K5-a-longer-name", "9"); }, {}},
+      {"longer again", "[L]\r\n", [](auto& list) { list.write("k5-a-longer-name", "99"); }, {}},
       {"Windows-1252, turned UTF-8 by a key", "[A]\r\nk=caf\xE9\r\n",
-       [](auto& list) { list.add("\xE6\x97\xA5", "1"); }},
+       [](auto& list) { list.add("\xE6\x97\xA5", "1"); }, {}},
   };
   for (const auto& c : cases) {
     const auto write = [&c](IniFile::SectionWriter& list) {
@@ -399,10 +402,10 @@ TEST_F(IniFileTest, ASectionSavedAsItIsMadeMatchesOneSavedAfter) {
         c.after(list);
     };
     IniFile after(withContent(c.before, "after.ini"));
-    after.rewriteSection("L", {}, write);
+    after.rewriteSection("L", c.ahead, write);
     after.save();
     IniFile streamed(withContent(c.before, "streamed.ini"));
-    streamed.rewriteSectionAndSave("L", {}, write);
+    streamed.rewriteSectionAndSave("L", c.ahead, write);
     const std::string expected = contentOf(after.path());
     EXPECT_TRUE(contentOf(streamed.path()) == expected) << c.what;
     EXPECT_GT(expected.size(), 2u << 20) << c.what;
