@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/core_files.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,18 +76,12 @@ TEST_F(AtomicFileTest, AWriterReplacesTheFileOnlyWhenCommitted) {
   EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
   EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
 
-  // A file size limit makes the write behind fail.
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previousLimit;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-  rlimit small = previousLimit;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  AtomicFileWriter failing(path);
-  failing.appendBehind(big);
-  EXPECT_THROW(failing.commit(), LantavueError);
-  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-  std::signal(SIGXFSZ, previousHandler);
+  {
+    const test::FileSizeLimit limit(64);
+    AtomicFileWriter failing(path);
+    failing.appendBehind(big);
+    EXPECT_THROW(failing.commit(), LantavueError);
+  }
   EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
   EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
 }

@@ -4,15 +4,14 @@
 #include "platform/error.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace lantavue {
@@ -682,16 +681,10 @@ TEST_F(IniFileTest, SaveIntoAMissingFolderThrows) {
 
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
   const std::string path = withContent("[S]\r\nold=1\r\n");
-  // A file size limit makes the write itself fail halfway through the new bytes.
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previousLimit;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-  rlimit small = previousLimit;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  expectUnableToWrite([&] { writeFileAtomically(path, std::string(1000, 'x')); }, path);
-  ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-  std::signal(SIGXFSZ, previousHandler);
+  {
+    const test::FileSizeLimit limit(64);
+    expectUnableToWrite([&] { writeFileAtomically(path, std::string(1000, 'x')); }, path);
+  }
 
   EXPECT_EQ(contentOf(path), "[S]\r\nold=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
