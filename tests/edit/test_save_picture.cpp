@@ -2,16 +2,15 @@
 
 #include "platform/codecs/picture_file.h"
 #include "support/core_files.h"
+#include "support/file_size_limit.h"
 #include "support/test_bitmaps.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,34 +130,13 @@ TEST(SavePicture, WriteProtectedFileOrFolderFails) {
   EXPECT_EQ(filesIn(folder.path()), 1u);
 }
 
-// Files may grow to `bytes` only while it lives; a write past it fails with EFBIG part-way,
-// like a disk that fills up in the middle of a save.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
 TEST(SavePicture, WriteFailingHalfWayLeavesTheOldFileWhole) {
   ScratchFolder folder;
   const std::string old = std::string(1000, 'o');
   for (const char* name : {"pier.bmp", "pier.png", "pier.jpg", "pier.gif"}) {
     const std::string path = folder.write(name, old);
     {
-      FileSizeLimit limit(4096);
+      const test::FileSizeLimit limit(4096);
       EXPECT_EQ(savePicture(path, picture(400, 300)), SaveOutcome::Failed) << name;
     }
     EXPECT_EQ(readBytes(path), old) << name;

@@ -5,8 +5,8 @@
 
 namespace lantavue::test {
 
-// Limits the size of the files this process writes while it lives, so a write past the limit
-// fails (with EFBIG, the signal ignored) halfway through its bytes.
+// Files may grow to `bytes` only while it lives; a write past it fails with EFBIG part-way,
+// like a disk that fills up in the middle of a save.
 class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
