@@ -11,6 +11,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace lantavue {
 
@@ -206,14 +207,17 @@ void AtomicFileWriter::append(std::span<const std::string_view> pieces) {
     written_ += static_cast<off_t>(piece.size());
 }
 
-void AtomicFileWriter::appendBehind(std::string_view bytes) {
-  const auto size = static_cast<off_t>(bytes.size());
+void AtomicFileWriter::appendBehind(std::span<const std::string_view> pieces) {
+  off_t size = 0;
+  for (const std::string_view piece : pieces)
+    size += static_cast<off_t>(piece.size());
   {
     const std::lock_guard lock(behind_->mutex);
     ++behind_->pending;
   }
-  writingThread().post([fd = fd_, at = written_, state = behind_, bytes] {
-    const bool written = writeAndStart(fd, Pieces(&bytes, 1), at);
+  writingThread().post([fd = fd_, at = written_, state = behind_,
+                        pieces = std::vector<std::string_view>(pieces.begin(), pieces.end())] {
+    const bool written = writeAndStart(fd, pieces, at);
     const std::lock_guard lock(state->mutex);
     state->failed = state->failed || !written;
     if (--state->pending == 0)

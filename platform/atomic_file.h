@@ -34,8 +34,10 @@ public:
   void append(std::string_view bytes) { append(std::span(&bytes, 1)); }
   // The same, written on a thread kept for it while the caller goes on. The bytes must stay
   // where they are, unchanged, until the next settle or commit returns, which throws a failure
-  // to write them.
-  void appendBehind(std::string_view bytes);
+  // to write them. The pieces of one call are written in one go, so the system can hold them
+  // in large pages of its cache when they start at a multiple of a large page.
+  void appendBehind(std::span<const std::string_view> pieces);
+  void appendBehind(std::string_view bytes) { appendBehind(std::span(&bytes, 1)); }
   // Waits until the bytes handed over so far are written.
   void settle();
   // Makes the bytes written so far the target's.

@@ -507,8 +507,10 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   parse(text);
 }
 
+// Unmapping a file that is still there costs little and is done here; the last reference to
+// one that a save replaced frees its pages, which the caller need not wait for.
 IniFile::~IniFile() {
-  if (mapping_)
+  if (mapping_ && replaced_)
     releaseInBackground(std::move(*mapping_));
 }
 
@@ -1184,9 +1186,12 @@ void IniFile::SectionWriter::convertToUtf8() {
 }
 
 // Writes out the lines made since the last time, after the lines ahead of the section and
-// its header the first time, on the writing thread while the list goes on. Only a UTF-8 file
-// is saved as its lines stand; others wait to be saved whole.
+// its header the first time, on the writing thread while the list goes on. Each write ends at
+// a multiple of kFlushBytes in the file, so the system's cache holds the file in large pages,
+// which a later read maps a few at a time. Only a UTF-8 file is saved as its lines stand;
+// others wait to be saved whole.
 [[gnu::noinline]] void IniFile::SectionWriter::flush() {
+  std::vector<std::string_view> pieces;
   if (!out_) {
     if (ini_.encoding_ != Encoding::Utf8) {
       flushAt_ = kNever;
@@ -1194,12 +1199,15 @@ void IniFile::SectionWriter::convertToUtf8() {
     }
     out_.emplace(ini_.path_);
     header_ = ini_.addHeader(section_);
-    for (const std::string_view piece : ini_.utf8Pieces())
-      out_->appendBehind(piece);
+    pieces = ini_.utf8Pieces();
+    for (const std::string_view piece : pieces)
+      ahead_ += piece.size();
   }
-  out_->appendBehind(text_.text().substr(flushed_));
-  flushed_ = text_.size();
-  flushAt_ = flushed_ + kFlushBytes;
+  const std::size_t end = (ahead_ + text_.size()) / kFlushBytes * kFlushBytes - ahead_;
+  pieces.push_back(text_.text().substr(flushed_, end - flushed_));
+  out_->appendBehind(pieces);
+  flushed_ = end;
+  flushAt_ = end + kFlushBytes;
 }
 
 // Waits until the lines being written out are, before they move or change.
@@ -1229,6 +1237,7 @@ void IniFile::SectionWriter::save() {
   }
   out_->append(body_.substr(flushed_));
   out_->commit();
+  ini_.replaced_ = true;
 }
 
 // The lines as they stand, as runs of bytes that lie one after the other in memory, so the
@@ -1259,6 +1268,11 @@ std::vector<std::string_view> IniFile::utf8Pieces() const {
 }
 
 void IniFile::save() const {
+  writeFile();
+  replaced_ = true;
+}
+
+void IniFile::writeFile() const {
   if (encoding_ == Encoding::Utf8)
     return writeFileAtomically(path_, utf8Pieces());
   std::size_t size = 0;

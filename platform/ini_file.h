@@ -40,7 +40,8 @@ public:
 
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
-  // A large file's mapping is let go of in the background (see mapped_file.h).
+  // A large file's mapping is let go of in the background once a save has replaced the file
+  // (see mapped_file.h).
   ~IniFile();
   IniFile(IniFile&&) = default;
   IniFile& operator=(IniFile&&) = default;
@@ -288,10 +289,12 @@ private:
   // The bytes a UTF-8 file is saved as.
   std::vector<std::string_view> utf8Pieces() const;
   bool needsMark(std::string_view start) const;
+  void writeFile() const;
 
   // The bytes as read, in the core's large-buffer memory, or as mapped.
   PixelMemory file_;
   std::optional<MappedFile> mapping_;
+  mutable bool replaced_ = false; // by a save: the file read is no longer at the path
   // Text decoded or written since.
   TextStore texts_;
   // Splitting a section on first use changes how the lines are held, not what the file
@@ -380,6 +383,7 @@ private:
   static constexpr std::size_t kNever = ~std::size_t{0};
   std::size_t flushAt_ = kNever; // the text's size at which to write it out next
   std::size_t flushed_ = 0;
+  std::size_t ahead_ = 0; // bytes of the file ahead of the lines
   std::optional<AtomicFileWriter> out_; // after text_, so it goes first, its writes waited for
   bool spoiled_ = false;
 };
