@@ -508,9 +508,13 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 }
 
 // Unmapping a file that is still there costs little and is done here; the last reference to
-// one that a save replaced frees its pages, which the caller need not wait for.
+// one that a save replaced frees its pages, which the caller need not wait for. A file of tens
+// of megabytes is let go of here all the same: in trials, freeing a 200 MB file's pages on
+// another thread while this one went on to write the next such file made one round in three
+// far slower, the two threads taking the system's page lists from each other.
 IniFile::~IniFile() {
-  if (mapping_ && replaced_)
+  constexpr std::size_t kReleasedBehindUpTo = std::size_t{32} << 20;
+  if (mapping_ && replaced_ && mapping_->bytes().size() <= kReleasedBehindUpTo)
     releaseInBackground(std::move(*mapping_));
 }
 

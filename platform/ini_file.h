@@ -40,8 +40,8 @@ public:
 
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
-  // A large file's mapping is let go of in the background once a save has replaced the file
-  // (see mapped_file.h).
+  // The mapping of a file a save has replaced is let go of in the background, up to some tens
+  // of megabytes (see mapped_file.h).
   ~IniFile();
   IniFile(IniFile&&) = default;
   IniFile& operator=(IniFile&&) = default;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
-#include <memory>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -78,24 +78,31 @@ int claimSlot(const char* data, std::size_t size) {
 std::optional<MappedFile> MappedFile::map(int fd, std::size_t size) {
   if (size == 0)
     return std::nullopt;
-  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (mapped == MAP_FAILED)
+  // A reference of its own, so the last one can be let go of apart from the memory.
+  const int file = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (file < 0)
     return std::nullopt;
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapped == MAP_FAILED) {
+    ::close(file);
+    return std::nullopt;
+  }
   const auto* data = static_cast<const char*>(mapped);
   const int slot = claimSlot(data, size);
   if (slot < 0) {
     ::munmap(mapped, size);
+    ::close(file);
     return std::nullopt;
   }
-  return MappedFile(data, size, slot);
+  return MappedFile(data, size, slot, file);
 }
 
-MappedFile::MappedFile(const char* data, std::size_t size, int slot)
-    : data_(data), size_(size), slot_(slot) {}
+MappedFile::MappedFile(const char* data, std::size_t size, int slot, int file)
+    : data_(data), size_(size), slot_(slot), file_(file) {}
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      slot_(std::exchange(other.slot_, -1)) {}
+      slot_(std::exchange(other.slot_, -1)), file_(std::exchange(other.file_, -1)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
@@ -103,6 +110,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     slot_ = std::exchange(other.slot_, -1);
+    file_ = std::exchange(other.file_, -1);
   }
   return *this;
 }
@@ -113,6 +121,8 @@ MappedFile::~MappedFile() {
 
 // The slot is given up before the memory, so the handler never mends a range that is gone.
 void MappedFile::release() {
+  if (file_ >= 0)
+    ::close(std::exchange(file_, -1));
   if (!data_)
     return;
   ranges[static_cast<std::size_t>(slot_)].end.store(0);
@@ -121,11 +131,10 @@ void MappedFile::release() {
   data_ = nullptr;
 }
 
+// The memory goes with `mapping`, on the way out of here.
 void releaseInBackground(MappedFile mapping, TaskRunner& runner) {
-  if (mapping.bytes().empty())
-    return;
-  // A task is copied as it is posted, so the mapping goes in shared.
-  runner.post([held = std::make_shared<MappedFile>(std::move(mapping))]() mutable { held.reset(); });
+  if (mapping.file_ >= 0)
+    runner.post([file = std::exchange(mapping.file_, -1)] { ::close(file); });
 }
 
 void releaseInBackground(MappedFile mapping) {

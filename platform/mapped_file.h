@@ -26,17 +26,20 @@ public:
   std::string_view bytes() const { return {data_, size_}; }
 
 private:
-  MappedFile(const char* data, std::size_t size, int slot);
+  friend void releaseInBackground(MappedFile mapping, TaskRunner& runner);
+  MappedFile(const char* data, std::size_t size, int slot, int file);
   void release();
 
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   int slot_ = -1; // in the table the SIGBUS handler looks in
+  int file_ = -1; // the mapping's own reference to the file
 };
 
-// Lets go of the mapping on the runner, by default a thread kept for it, so the caller does
-// not wait: when the file was replaced since it was mapped, the last reference to it frees the
-// file's pages there and then, over a millisecond for a few megabytes.
+// Unmaps the file at once and lets go of the last reference to it on the runner, by default a
+// thread kept for it. When the file was replaced since it was mapped, that frees the file's
+// pages in the system's cache there and then, over a millisecond for a few megabytes, which
+// the caller need not wait for; the unmapping itself costs little.
 void releaseInBackground(MappedFile mapping);
 void releaseInBackground(MappedFile mapping, TaskRunner& runner);
 

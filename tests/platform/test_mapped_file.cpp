@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/mman.h>
@@ -24,9 +25,11 @@ protected:
     return fds_.back();
   }
   static std::size_t pageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
-  void TearDown() override {
+  void TearDown() override { closeFiles(); }
+  void closeFiles() {
     for (const int fd : fds_)
       ::close(fd);
+    fds_.clear();
   }
 
   test::ScratchFolder folder_;
@@ -67,8 +70,9 @@ TEST_F(MappedFileTest, OtherBusErrorsStillStopTheProgram) {
   ::munmap(raw, 2 * pageSize());
 }
 
-// The pages stay mapped until the runner lets them go, and only then.
-TEST_F(MappedFileTest, AMappingLetGoOfInTheBackgroundGoesWhenItsTaskRuns) {
+// The memory goes at once; the last reference to a file deleted meanwhile, which frees its
+// pages, only when the runner's task runs.
+TEST_F(MappedFileTest, AMappingLetGoOfInTheBackgroundLeavesTheFileToItsTask) {
   const auto isMapped = [](const void* at) {
     unsigned char resident = 0;
     return ::mincore(const_cast<void*>(at), 1, &resident) == 0;
@@ -76,11 +80,22 @@ TEST_F(MappedFileTest, AMappingLetGoOfInTheBackgroundGoesWhenItsTaskRuns) {
   std::optional<MappedFile> mapped = MappedFile::map(openPages("released", 2), 2 * pageSize());
   ASSERT_TRUE(mapped);
   const char* const data = mapped->bytes().data();
+  closeFiles(); // the mapping's reference is the only one left
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  const auto held = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry.path(), error).string() == path_ + " (deleted)")
+        return true;
+    }
+    return false;
+  };
   test::ManualRunner runner;
   releaseInBackground(std::move(*mapped), runner);
-  EXPECT_TRUE(isMapped(data));
-  runner.runAll();
   EXPECT_FALSE(isMapped(data));
+  EXPECT_TRUE(held());
+  runner.runAll();
+  EXPECT_FALSE(held());
 }
 
 TEST_F(MappedFileTest, EmptyFilesAreNotMapped) {
