@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace lantavue::bench {
 namespace {
@@ -42,13 +41,9 @@ PlaylistContents makePlaylist() {
   return contents;
 }
 
-// The playlist and a folder whose file "saved.ini" holds it, both made on first use. What the
-// benchmarks before wrote (a folder of 100,000 files) is flushed first: its writeback, running
-// beside these for half a minute, slowed whichever came first, the saves more than the plain
-// write after them.
+// The playlist and a folder whose file "saved.ini" holds it, both made on first use.
 struct SavedPlaylist {
   SavedPlaylist() : contents(makePlaylist()), path(folder.file("saved.ini")) {
-    ::sync();
     WritePlaylist(path, contents);
   }
   test::ScratchFolder folder;
