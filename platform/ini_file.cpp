@@ -7,6 +7,7 @@
 #include "platform/mapped_file.h"
 #include "platform/name_hash.h"
 #include "platform/regular_file.h"
+#include "platform/side_task.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -770,8 +772,42 @@ void IniFile::visitKeys(
   }
 }
 
+namespace {
+
+// A key line of a section's text, hashed for a NameSet.
+struct ScannedKey {
+  std::string_view name, value;
+  std::uint32_t hash, start;
+};
+
+// Calls take(key) for the key lines in [from, to) of the text; `to` ends a line.
+template <typename Take>
+void scanKeys(std::string_view text, std::size_t from, std::size_t to, Take take) {
+  for (std::size_t pos = from; pos < to;) {
+    const ScannedLine line = scanLine(text, pos);
+    if (!line.name.empty())
+      take(ScannedKey{line.name, line.value, foldedHash(line.name),
+                      static_cast<std::uint32_t>(pos)});
+    pos += line.bytes.size();
+  }
+}
+
+// Where a long text is cut for a second thread to scan the part after: at a line's end, a
+// little past the middle, as the first part is also looked up and visited while it is
+// scanned. The text's end when it is too short to be worth a thread.
+std::size_t sideScanFrom(std::string_view text) {
+  constexpr std::size_t kWorthASecondThread = 256 << 10;
+  if (text.size() < kWorthASecondThread)
+    return text.size();
+  const std::size_t lineFeed = text.find('\n', text.size() * 9 / 20);
+  return lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+}
+
+} // namespace
+
 // Visits the keys of a section not split yet straight from its text, so a list that is only
 // read never becomes lines. False when the text is too long for the NameSet's line starts.
+// A long text's second part is scanned and hashed on a second thread while the first is.
 bool IniFile::visitUnsplit(
     const Section& section,
     const std::function<void(std::string_view, std::string_view)>& visit) const {
@@ -784,32 +820,48 @@ bool IniFile::visitUnsplit(
   NameSet names(body.size() / 32); // lines of a usual length; it grows
   // A run of names is hashed and their memory asked for before any is looked up.
   constexpr std::size_t kRun = 16;
-  struct Key {
-    std::string_view name, value;
-    std::uint32_t hash, start;
-  };
-  std::array<Key, kRun> run;
-  for (std::size_t pos = 0; pos < body.size();) {
-    std::size_t count = 0;
-    while (count < kRun && pos < body.size()) {
-      const ScannedLine line = scanLine(body, pos);
-      if (!line.name.empty()) {
-        const std::uint32_t hash = foldedHash(line.name);
-        names.prefetch(hash);
-        run[count++] = Key{line.name, line.value, hash, static_cast<std::uint32_t>(pos)};
-      }
-      pos += line.bytes.size();
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      const Key& key = run[i];
-      if (names.find(body, key.name, key.hash) != NameSet::kAbsent)
+  const auto visitRun = [&](std::span<const ScannedKey> run) {
+    for (const ScannedKey& key : run)
+      names.prefetch(key.hash);
+    for (const ScannedKey& key : run) {
+      const NameSet::Probe where = names.probe(body, key.name, key.hash);
+      if (where.start != NameSet::kAbsent)
         continue;
-      names.add(body, key.hash, key.start);
+      names.add(body, key.hash, key.start, where);
       if (encoding_ == Encoding::Windows1252)
         visit(decode(key.name), decode(key.value));
       else
         visit(key.name, key.value);
     }
+  };
+
+  const std::size_t cut = sideScanFrom(body);
+  std::vector<ScannedKey> later;
+  std::optional<SideTask> sideScan;
+  if (cut < body.size())
+    sideScan.emplace([&] {
+      // Filled where the caller's thread does not write: its stack, next to `later`, would
+      // share cache lines with every key.
+      std::vector<ScannedKey> keys;
+      keys.reserve((body.size() - cut) / 32);
+      scanKeys(body, cut, body.size(), [&](const ScannedKey& key) { keys.push_back(key); });
+      later = std::move(keys);
+    });
+
+  std::array<ScannedKey, kRun> run;
+  std::size_t count = 0;
+  scanKeys(body, 0, cut, [&](const ScannedKey& key) {
+    run[count++] = key;
+    if (count == kRun) {
+      visitRun(run);
+      count = 0;
+    }
+  });
+  visitRun(std::span(run).first(count));
+  if (sideScan) {
+    sideScan->finish();
+    for (std::size_t start = 0; start < later.size(); start += kRun)
+      visitRun(std::span(later).subspan(start, std::min(kRun, later.size() - start)));
   }
   return true;
 }
@@ -982,33 +1034,30 @@ IniFile::NameSet::Probe IniFile::NameSet::probe(std::string_view text, std::stri
 }
 
 void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start) {
-  if (!grow(text))
-    ++names_;
+  if (++names_ * 4 > table_.slots * 3)
+    grow(text);
   place(hash, start);
 }
 
 void IniFile::NameSet::add(std::string_view text, std::uint32_t hash, std::uint32_t start,
                            const Probe& where) {
-  if (grow(text))
+  // At most three quarters full, past which the table is made larger and the probe is stale.
+  if (++names_ * 4 > table_.slots * 3) {
+    grow(text);
     return place(hash, start);
-  ++names_;
+  }
   table_.tags[where.slot] = tagOf(hash);
   table_.starts[where.slot] = start;
 }
 
-// Makes the table larger when one more name would fill it past three quarters, and counts that
-// name; false, and nothing done, while it fits.
-bool IniFile::NameSet::grow(std::string_view text) {
-  if ((names_ + 1) * 4 <= table_.slots * 3)
-    return false;
-  ++names_;
+// Makes the table larger, for the names counted.
+void IniFile::NameSet::grow(std::string_view text) {
   // Hashes are not kept, to keep the table small, so the names are hashed again.
   const Table old = std::exchange(table_, Table(slotsFor(names_ * 2)));
   for (std::size_t i = 0; i < old.slots; ++i) {
     if (old.tags[i] != 0)
       place(foldedHash(keyNameAt(text, old.starts[i])), old.starts[i]);
   }
-  return true;
 }
 
 void IniFile::NameSet::place(std::uint32_t hash, std::uint32_t start) {

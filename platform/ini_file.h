@@ -231,7 +231,7 @@ private:
     };
     static std::size_t slotsFor(std::size_t names);
     static std::uint8_t tagOf(std::uint32_t hash);
-    bool grow(std::string_view text);
+    void grow(std::string_view text);
     void place(std::uint32_t hash, std::uint32_t start);
 
     Table table_;

@@ -2,12 +2,14 @@
 
 #include "platform/ini_file.h"
 #include "platform/int_text.h"
+#include "platform/side_task.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lantavue {
 
@@ -143,32 +145,52 @@ PlaylistContents ReadPlaylist(const std::string& path) {
 }
 
 void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
-  IniFile ini(path);
-  ini.writeString(kFolderSection, kFolderKey, folderValue(contents.Folder));
-  ini.writeInteger(kCountSection, kCountKey, contents.Position);
-  // Erasing first puts the list, in its new order, at the end of the file.
-  // Each line is the name (as it stands, nearly always), "=", the check mark and CR LF.
-  IniFile::Room ahead{contents.Entries.size(), 0};
-  for (const PlaylistEntry& entry : contents.Entries)
-    ahead.bytes += entry.Name.size() + 4;
-  ini.rewriteSectionAndSave(kListSection, ahead, [&entries = contents.Entries](auto& list) {
+  const std::vector<PlaylistEntry>& entries = contents.Entries;
+  // The old file is read and its list erased on a second thread while the names are checked
+  // and hashed here, as many as there is time for; the rest are as they are added.
+  // On the heap: on this thread's stack it would share cache lines with the keys being made.
+  std::unique_ptr<IniFile> opened;
+  SideTask opening([&] {
+    IniFile& ini = *(opened = std::make_unique<IniFile>(path));
+    ini.writeString(kFolderSection, kFolderKey, folderValue(contents.Folder));
+    ini.writeInteger(kCountSection, kCountKey, contents.Position);
+    ini.eraseSection(kListSection);
+  });
+  constexpr std::size_t kRun = 16;
+  std::vector<std::optional<IniFile::KeyName>> keys;
+  keys.reserve(entries.size());
+  std::size_t ahead = 0; // bytes of the list's lines: the name, "=", the check mark, CR LF
+  while (keys.size() < entries.size() && !opening.done()) {
+    const std::size_t end = std::min(keys.size() + kRun * 16, entries.size());
+    for (std::size_t i = keys.size(); i < end; ++i) {
+      keys.push_back(plainKey(entries[i].Name));
+      ahead += entries[i].Name.size() + 4;
+    }
+  }
+  for (std::size_t i = keys.size(); i < entries.size(); ++i)
+    ahead += entries[i].Name.size() + 4;
+  opening.finish();
+
+  // The list goes at the end of the file, in its new order.
+  opened->rewriteSectionAndSave(kListSection, {entries.size(), ahead}, [&](auto& list) {
     const IniFile::SectionWriter::Value marks[] = {list.value("0"), list.value("1")};
-    // A run of names is checked and hashed, and the memory their keys go to asked for, before
-    // any is added, so the cache misses of a long list overlap rather than follow one another.
-    constexpr std::size_t kRun = 16;
-    std::array<std::optional<IniFile::KeyName>, kRun> keys;
+    const std::size_t ready = keys.size();
+    keys.resize(entries.size());
+    // The keys of a run are found and the memory they go to asked for before any is added, so
+    // the cache misses of a long list overlap rather than follow one another.
     for (std::size_t start = 0; start < entries.size(); start += kRun) {
-      const std::size_t count = std::min(kRun, entries.size() - start);
-      for (std::size_t i = 0; i < count; ++i) {
-        keys[i] = plainKey(entries[start + i].Name);
+      const std::size_t end = std::min(start + kRun, entries.size());
+      for (std::size_t i = start; i < end; ++i) {
+        if (i >= ready)
+          keys[i] = plainKey(entries[i].Name);
         if (keys[i])
           list.prefetch(*keys[i]);
       }
-      for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t i = start; i < end; ++i) {
         // Nearly every entry: its own name, new to the list.
-        const IniFile::SectionWriter::Value& mark = marks[entries[start + i].Checked];
+        const IniFile::SectionWriter::Value& mark = marks[entries[i].Checked];
         if (!keys[i] || list.add(*keys[i], mark))
-          writeEntry(list, entries[start + i], mark);
+          writeEntry(list, entries[i], mark);
       }
     }
   });

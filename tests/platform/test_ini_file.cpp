@@ -201,15 +201,18 @@ TEST_F(IniFileTest, ManyKeysStayFoundThroughGrowthAndAReread) {
 }
 
 // A list read straight from its text, with far more (short) names than its length suggests and
-// each name repeated in capitals further on: every name once, with its first value.
+// each name repeated in capitals further on: every name once, with its first value. The list is
+// long enough to be scanned in two parts at once, with names and repeats on both sides of the
+// cut.
 TEST_F(IniFileTest, ListOfShortNamesReadsEachNameOnceWithItsFirstValue) {
+  constexpr int kNames = 40000;
   std::string bytes = "[List]\n";
   std::vector<std::string> names;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < kNames; ++i) {
     names.push_back("k" + std::to_string(i));
     bytes += names.back() + "=" + std::to_string(i) + "\n";
   }
-  for (int i = 9999; i >= 0; --i)
+  for (int i = kNames - 1; i >= 0; --i)
     bytes += "K" + std::to_string(i) + "=\n";
   const IniFile ini(withContent(bytes));
   std::vector<std::string> visited;

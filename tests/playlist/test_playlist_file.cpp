@@ -159,6 +159,24 @@ TEST_F(PlaylistFileTest, EntriesShareAKeyOnlyWhenTheirNamesAreEqual) {
             (std::vector<PlaylistEntry>{{"same.jpg", true}, {"b.jpg", true}}));
 }
 
+// A long list saved over one like it, with such names all through it: some keys are worked out
+// while the old file is read, the rest as they are added, and it is read back in two parts.
+TEST_F(PlaylistFileTest, ALongListKeepsEveryEntryThroughSavesOverItself) {
+  PlaylistContents contents{"/f", 0, {}};
+  for (int i = 0; i < 30000; ++i) {
+    const std::string number = std::to_string(i);
+    contents.addEntry("Photo" + number + ".bmp", i % 2 == 0);
+    if (i % 97 == 0)
+      contents.addEntry("photo" + number + ".BMP", true);
+    if (i % 101 == 0)
+      contents.addEntry("\"q" + number, false);
+  }
+  for (int round = 0; round < 2; ++round) {
+    WritePlaylist(path(), contents);
+    EXPECT_EQ(ReadPlaylist(path()).Entries, contents.Entries);
+  }
+}
+
 TEST_F(PlaylistFileTest, CheckMarksAndCountFollowTheIntegerRule) {
   withContent("[playcount]\n"
               "count=-3\n"
@@ -286,13 +304,22 @@ TEST_F(PlaylistFileTest, NamesThatAreNotUtf8RoundTripAndTheFileStaysUtf8) {
   EXPECT_EQ(ReadPlaylist(path()).Folder, "\"x\"");
 }
 
+// A folder that cannot be written is refused from the thread that reads the old file, as
+// well as a target that cannot be written; either way the old file stays as it was.
 TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {
+  const std::string old = "[Playlist]\r\nold.jpg=1\r\n";
+  withContent(old);
   const std::string missing = folder_.file("no/list.ini");
-  EXPECT_TRUE(throwsMessage(
-      [&] {
-        WritePlaylist(missing, {"/f", 0, {{"a.jpg", true}}});
-      },
-      "Unable to write to " + missing));
+  for (const auto& [target, folder] :
+       {std::pair{missing, std::string("/f")}, {path(), std::string("/line\nbreak")}}) {
+    EXPECT_TRUE(throwsMessage(
+        [&] {
+          WritePlaylist(target, {folder, 0, {{"a.jpg", true}}});
+        },
+        "Unable to write to " + target))
+        << target;
+  }
+  EXPECT_EQ(content(), old);
 }
 
 } // namespace
