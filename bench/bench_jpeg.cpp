@@ -6,9 +6,11 @@
 #include "bench/timing.h"
 #include "platform/bitmap.h"
 #include "platform/codecs/jpeg_reader.h"
+#include "platform/pixel_pool.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -23,19 +25,39 @@ const std::vector<std::uint8_t>& testPicture() {
   return testPhotoJpeg();
 }
 
-void BM_DecodeJpeg(benchmark::State& state) {
+// The viewer decodes inside its pixel pool's scope, into the buffer of the picture that left the
+// screen (see LoadAhead); `fresh_buffer` is a first picture, into memory taken as Bitmap takes it.
+void BM_DecodeJpeg(benchmark::State& state, bool reuseBuffer) {
   const std::vector<std::uint8_t>& bytes = testPicture();
+  PixelMemoryPool pool(1);
+  if (reuseBuffer) // a picture already on screen, its pages backed
+    pool.recycle(decodeJpeg(bytes));
   for (auto _ : state) {
-    Bitmap picture = decodeJpeg(bytes);
-    benchmark::DoNotOptimize(picture.data());
+    if (reuseBuffer) {
+      const PixelMemorySourceScope reuse(pool);
+      Bitmap picture = decodeJpeg(bytes);
+      benchmark::DoNotOptimize(picture.data());
+      pool.recycle(std::move(picture));
+    } else {
+      Bitmap picture = decodeJpeg(bytes);
+      benchmark::DoNotOptimize(picture.data());
+    }
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
 // The plain libjpeg sequence, writing B, G, R rows with the Bitmap's stride straight into the
-// buffer, and handing libjpeg every row left at each call so it never waits on the caller.
-void BM_BareJpegDecode(benchmark::State& state, Allocation allocation) {
+// buffer, and handing libjpeg every row left at each call so it never waits on the caller. The
+// buffer is fresh for each decode, or (`reused_buffer`) one whose pages are backed, kept for all.
+void BM_BareJpegDecode(benchmark::State& state, Allocation allocation, bool reuseBuffer) {
   const std::vector<std::uint8_t>& bytes = testPicture();
+  const std::size_t pictureBytes =
+      Bitmap::strideFor(static_cast<std::int32_t>(kWidth), PixelFormat::Bgr24) * kHeight;
+  Buffer kept;
+  if (reuseBuffer) {
+    kept = allocateBuffer(pictureBytes, allocation);
+    std::memset(kept.get(), 0, pictureBytes);
+  }
   std::vector<JSAMPROW> rows(kHeight);
   for (auto _ : state) {
     jpeg_decompress_struct cinfo{};
@@ -47,31 +69,38 @@ void BM_BareJpegDecode(benchmark::State& state, Allocation allocation) {
     cinfo.out_color_space = JCS_EXT_BGR;
     const std::size_t stride =
         Bitmap::strideFor(static_cast<std::int32_t>(cinfo.image_width), PixelFormat::Bgr24);
-    Buffer pixels = allocateBuffer(stride * cinfo.image_height, allocation);
+    Buffer fresh;
+    std::uint8_t* const pixels =
+        reuseBuffer ? kept.get() : (fresh = allocateBuffer(pictureBytes, allocation)).get();
     for (JDIMENSION y = 0; y < cinfo.image_height; ++y)
-      rows[y] = pixels.get() + stride * y;
+      rows[y] = pixels + stride * y;
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height)
       jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
                           cinfo.output_height - cinfo.output_scanline);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(pixels.get());
+    benchmark::DoNotOptimize(pixels);
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-BENCHMARK(BM_DecodeJpeg)->Apply(wallClock)->Iterations(10);
-BENCHMARK_CAPTURE(BM_BareJpegDecode, huge_pages, Allocation::HugePages)
+BENCHMARK_CAPTURE(BM_DecodeJpeg, reused_buffer, true)->Apply(wallClock)->Iterations(10);
+BENCHMARK_CAPTURE(BM_DecodeJpeg, fresh_buffer, false)->Apply(wallClock)->Iterations(10);
+BENCHMARK_CAPTURE(BM_BareJpegDecode, reused_buffer, Allocation::HugePages, true)
     ->Apply(wallClock)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_BareJpegDecode, plain_malloc, Allocation::Plain)
+BENCHMARK_CAPTURE(BM_BareJpegDecode, huge_pages, Allocation::HugePages, false)
+    ->Apply(wallClock)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_BareJpegDecode, plain_malloc, Allocation::Plain, false)
     ->Apply(wallClock)
     ->Iterations(10);
 
 [[maybe_unused]] const bool kCompared =
-    compareWith("BM_DecodeJpeg", "BM_BareJpegDecode/huge_pages", 1.2) &&
-    compareWith("BM_DecodeJpeg", "BM_BareJpegDecode/plain_malloc");
+    compareWith("BM_DecodeJpeg/reused_buffer", "BM_BareJpegDecode/reused_buffer", 1.1) &&
+    compareWith("BM_DecodeJpeg/fresh_buffer", "BM_BareJpegDecode/huge_pages") &&
+    compareWith("BM_DecodeJpeg/fresh_buffer", "BM_BareJpegDecode/plain_malloc");
 
 } // namespace
 } // namespace lantavue::bench

@@ -170,16 +170,17 @@ PixelFormat chooseOutput(jpeg_decompress_struct& cinfo) {
 }
 
 // Grey and BGR scanlines already have the bitmap's layout, so libjpeg writes them straight
-// into its rows, as many per call as it can give.
+// into its rows, handed every row left at each call so it never stops short of a whole batch.
+// The row list is in libjpeg's image pool (freed with the decompressor): no object here may
+// have a destructor, as an error jumps out of this frame.
 void readRowsDirect(jpeg_decompress_struct& cinfo, Bitmap& bitmap) {
-  constexpr JDIMENSION kRowsPerCall = 16;
-  JSAMPROW rows[kRowsPerCall];
+  auto* const rows = static_cast<JSAMPROW*>(cinfo.mem->alloc_large(
+      reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(JSAMPROW) * cinfo.output_height));
+  for (JDIMENSION y = 0; y < cinfo.output_height; ++y)
+    rows[y] = bitmap.row(static_cast<std::int32_t>(y));
   while (cinfo.output_scanline < cinfo.output_height) {
     const JDIMENSION first = cinfo.output_scanline;
-    const JDIMENSION count = std::min(kRowsPerCall, cinfo.output_height - first);
-    for (JDIMENSION i = 0; i < count; ++i)
-      rows[i] = bitmap.row(static_cast<std::int32_t>(first + i));
-    if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+    if (jpeg_read_scanlines(&cinfo, rows + first, cinfo.output_height - first) == 0)
       stop(reinterpret_cast<j_common_ptr>(&cinfo), "Picture data stops early");
   }
 }
