@@ -175,6 +175,7 @@ BENCHMARK(BM_DisplayCopy)->Apply(wallClock)->Iterations(10);
 [[maybe_unused]] const bool kCompared =
     compareWith("BM_ShowImage/prepared", "BM_ShowImage/cold", 0.25) &&
     limitTime("BM_ShowImage/prepared", 0.030) &&
+    limitCounter("BM_NextRun", "peak_MiB", "limit_MiB") &&
     compareWith("BM_DisplayCopy", "BM_CopyBytes/huge_pages");
 
 } // namespace

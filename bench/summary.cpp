@@ -13,9 +13,20 @@ struct Comparison {
   std::optional<double> limit;
 };
 
+struct CounterLimit {
+  std::string subject;
+  std::string counter;
+  std::string limit;
+};
+
 // Filled by static initialisers in the benchmark files, so it must exist before the first one.
 std::vector<Comparison>& comparisons() {
   static std::vector<Comparison> list;
+  return list;
+}
+
+std::vector<CounterLimit>& counterLimits() {
+  static std::vector<CounterLimit> list;
   return list;
 }
 
@@ -37,6 +48,11 @@ bool limitTime(std::string subject, double seconds) {
   return true;
 }
 
+bool limitCounter(std::string subject, std::string counter, std::string limit) {
+  counterLimits().push_back({std::move(subject), std::move(counter), std::move(limit)});
+  return true;
+}
+
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   // Each repetition on its own; of the aggregate lines only the median is kept, for runs that
   // report nothing else (--benchmark_report_aggregates_only).
@@ -48,6 +64,14 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
       repetitions_[run.run_name.function_name].push_back(seconds);
     else if (run.aggregate_name == "median")
       medians_[run.run_name.function_name] = seconds;
+    if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+      std::map<std::string, double>& largest = largest_[run.run_name.function_name];
+      for (const auto& [name, counter] : run.counters) {
+        const auto [kept, added] = largest.try_emplace(name, counter.value);
+        if (!added)
+          kept->second = std::max(kept->second, counter.value);
+      }
+    }
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -92,6 +116,19 @@ void SummaryReporter::printSummary(std::ostream& out) const {
       out << line;
     }
     out << '\n';
+  }
+  for (const CounterLimit& c : counterLimits()) {
+    const auto found = largest_.find(c.subject);
+    if (found == largest_.end() || !found->second.contains(c.counter) ||
+        !found->second.contains(c.limit))
+      continue;
+    const double value = found->second.at(c.counter);
+    const double limit = found->second.at(c.limit);
+    char line[320];
+    std::snprintf(line, sizeof line, "  %-36s %10.1f  %s %.1f  %s\n",
+                  (c.subject + " " + c.counter).c_str(), value, c.limit.c_str(), limit,
+                  value <= limit ? "ok" : "OVER");
+    out << line;
   }
 }
 

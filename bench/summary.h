@@ -20,6 +20,9 @@ namespace lantavue::bench {
 bool compareWith(std::string subject, std::string reference, std::optional<double> limit = {});
 // The subject's time against the seconds it should stay within.
 bool limitTime(std::string subject, double seconds);
+// A counter of the subject against another of its counters, the limit; the largest over the
+// repetitions, for a counter such as a peak that no repetition may pass.
+bool limitCounter(std::string subject, std::string counter, std::string limit);
 
 // The console table as usual, while keeping each benchmark's time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -34,6 +37,7 @@ private:
 
   std::map<std::string, std::vector<double>> repetitions_; // seconds per iteration, each
   std::map<std::string, double> medians_;                   // when only aggregates are reported
+  std::map<std::string, std::map<std::string, double>> largest_; // counters, by benchmark
 
 };
 
