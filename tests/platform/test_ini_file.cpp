@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -221,6 +223,50 @@ TEST_F(IniFileTest, ListOfShortNamesReadsEachNameOnceWithItsFirstValue) {
     EXPECT_EQ(value, name.substr(1)) << name;
   });
   EXPECT_EQ(visited, names);
+}
+
+// A long section of lines of every shape, read straight from its text (in two parts at once)
+// and read once split into lines, gives the same keys and values, in UTF-8 and in Windows-1252.
+TEST_F(IniFileTest, ALongSectionReadsTheSameFromItsTextAsFromItsLines) {
+  // Mostly long names, so that a cut anywhere but at a line's end would make a key of a tail.
+  const char* const shapes[] = {"a long name %d=v%d",
+                                "  A LONG NAME %d \t=  \"v %d\"  ",
+                                "; k%d=%d",
+                                "",
+                                "a long name %d",
+                                "=v%d",
+                                "a long name %d==%d",
+                                "A Long Name %d=again %d",
+                                "\ta long name %d=%d\r"};
+  for (const auto [highByte, seed] : {std::pair{"\xC3\xA9", 1}, {"\xC3\xA9", 2}, {"\xE9", 3}}) {
+    std::mt19937 random(seed);
+    std::string bytes = "[Other]\nx=1\n[List]\n";
+    while (bytes.size() < (600u << 10)) {
+      char line[64];
+      const int n = static_cast<int>(random() % 30000);
+      std::snprintf(line, sizeof line, shapes[random() % std::size(shapes)], n, n);
+      bytes += line;
+      if (random() % 50 == 0)
+        bytes += highByte;
+      bytes += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    bytes += "[After]\ny=2\n";
+    const std::string path = withContent(bytes);
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    const auto visited = [](const IniFile& ini) {
+      Keys keys;
+      ini.visitKeys("List", [&](std::string_view name, std::string_view value) {
+        keys.emplace_back(name, value);
+      });
+      return keys;
+    };
+    const IniFile fromText(path);
+    const IniFile fromLines(path);
+    fromLines.value("List", "k0"); // splits the section into lines
+    const Keys keys = visited(fromText);
+    EXPECT_GT(keys.size(), 10000u);
+    EXPECT_EQ(keys, visited(fromLines)) << (fromText.textIsUtf8() ? "UTF-8" : "Windows-1252");
+  }
 }
 
 TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
