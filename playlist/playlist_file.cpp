@@ -147,8 +147,8 @@ PlaylistContents ReadPlaylist(const std::string& path) {
 void WritePlaylist(const std::string& path, const PlaylistContents& contents) {
   const std::vector<PlaylistEntry>& entries = contents.Entries;
   // The old file is read and its list erased on a second thread while the names are checked
-  // and hashed here, as many as there is time for; the rest are as they are added.
-  // On the heap: on this thread's stack it would share cache lines with the keys being made.
+  // and hashed here, as many as there is time for; the rest are as they are added. The file is
+  // on the heap: on this thread's stack it would share cache lines with the keys being made.
   std::unique_ptr<IniFile> opened;
   SideTask opening([&] {
     IniFile& ini = *(opened = std::make_unique<IniFile>(path));
