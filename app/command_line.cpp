@@ -1,8 +1,9 @@
 #include "app/command_line.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <sys/stat.h>
 
 namespace lantavue {
@@ -38,10 +39,7 @@ std::string lowerExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
     return "";
-  std::string extension = path.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
+  return lowerAscii(path.substr(dot));
 }
 
 bool isPictureExtension(const std::string& extension) {

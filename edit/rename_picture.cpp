@@ -2,6 +2,7 @@
 
 #include "edit/picture_names.h"
 #include "platform/file_rename.h"
+#include "platform/ascii_case.h"
 #include "show/file_lookup.h"
 
 namespace lantavue {

@@ -7,7 +7,7 @@
 #include "platform/codecs/jpeg_writer.h"
 #include "platform/codecs/picture_file.h"
 #include "platform/codecs/png_writer.h"
-#include "show/file_lookup.h"
+#include "platform/ascii_case.h"
 
 #include <exception>
 

@@ -1,5 +1,6 @@
 #include "platform/colour_names.h"
 
+#include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "platform/int_text.h"
 
@@ -112,19 +113,6 @@ constexpr std::array<Rgb, 31> kSystemColours = {{
 
 constexpr std::size_t kWindowIndex = 5;
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
-}
-
 } // namespace
 
 std::string colourToString(std::uint32_t colour) {
@@ -139,7 +127,7 @@ std::string colourToString(std::uint32_t colour) {
 
 std::uint32_t stringToColour(std::string_view text) {
   for (const ColourName& entry : kColourNames) {
-    if (equalIgnoringCase(entry.name, text))
+    if (equalIgnoringAsciiCase(entry.name, text))
       return entry.value;
   }
   if (const auto value = parseIniInteger(text))

@@ -13,6 +13,8 @@ packages=(
   # printing through a CUPS scheduler of the tests' own
   cups printer-driver-cups-pdf poppler-utils util-linux
   python3
+  # a Turkish locale, under which the C library's tolower does not lower "I"
+  locales
   # the help file: its compiler, a reader library's tools for its test, a viewer, and the
   # desktop opener through which the program hands the file to that viewer
   fp-utils-3.2.2 libchm-bin xchm xdg-utils
@@ -22,13 +24,21 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps
 )
 
+# The Turkish locale the case-rule test runs under, made once.
+ensure_locales() {
+  locale -a 2>/dev/null | grep -qix 'tr_TR.utf8' && return 0
+  $sudo localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || true
+}
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+ensure_locales

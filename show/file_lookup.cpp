@@ -1,5 +1,7 @@
 #include "show/file_lookup.h"
 
+#include "platform/ascii_case.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -18,13 +20,6 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/')
     return folder + name;
   return folder + '/' + name;
-}
-
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 std::string FileLookup::find(const std::string& folder, const std::string& name) {

@@ -9,9 +9,6 @@ namespace lantavue {
 // The path of a name in a folder; the root folder "/" takes no second slash.
 std::string joinPath(const std::string& folder, const std::string& name);
 
-// ASCII capitals A-Z lowered, nothing else changed.
-std::string lowerAscii(std::string text);
-
 // Finds the file an entry names. List entries and playlists come from systems whose
 // names compare without case, so a name that is not there as written is looked for
 // among the folder's names without regard to case. The folder's names are indexed

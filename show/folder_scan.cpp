@@ -1,5 +1,6 @@
 #include "show/folder_scan.h"
 
+#include "platform/ascii_case.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
@@ -23,13 +24,7 @@ int groupOf(std::string_view name) {
     return -1;
   const std::string_view tail = name.substr(name.size() - 4);
   for (std::size_t g = 0; g < kExtensionGroups.size(); ++g) {
-    bool same = true;
-    for (std::size_t i = 0; i < 4 && same; ++i) {
-      const char c = tail[i];
-      const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      same = lower == kExtensionGroups[g][i];
-    }
-    if (same)
+    if (equalIgnoringAsciiCase(tail, kExtensionGroups[g]))
       return static_cast<int>(g);
   }
   return -1;

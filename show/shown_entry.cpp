@@ -2,6 +2,7 @@
 
 #include "platform/codecs/picture_file.h"
 #include "platform/error.h"
+#include "platform/ascii_case.h"
 #include "show/file_lookup.h"
 #include "show/rotation_marker.h"
 

@@ -1,5 +1,6 @@
 #include "platform/codecs/picture_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/codecs/bmp_reader.h"
 #include "platform/codecs/gif_reader.h"
 #include "platform/codecs/jpeg_reader.h"
@@ -13,10 +14,7 @@ PictureKind pictureKindOf(std::string_view path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos)
     return PictureKind::None;
-  std::string extension(name.substr(dot));
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
+  const std::string extension = lowerAscii(std::string(name.substr(dot)));
   if (extension == ".bmp")
     return PictureKind::Bmp;
   if (extension == ".jpg")

@@ -1,3 +1,4 @@
+#include "platform/ascii_case.h"
 #include "show/file_lookup.h"
 #include "show/folder_scan.h"
 #include "support/core_files.h"
