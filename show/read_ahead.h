@@ -10,13 +10,16 @@
 namespace lantavue {
 
 // What tells one file from another at a path: replacing a file gives a new inode, rewriting
-// it a new size or modification time.
+// it a new size or modification time, and a rewrite whose old modification time was put back
+// (cp -p, touch -r) still a new change time, which no program can set.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modifiedSeconds = 0;
   std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
 
   bool operator==(const FileIdentity&) const = default;
 };

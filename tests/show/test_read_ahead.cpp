@@ -69,8 +69,21 @@ TEST(ReadAhead, AFileChangedAfterTheReadIsNoLongerTheOneRead) {
          ::utimensat(AT_FDCWD, path.c_str(), times, 0);
        },
        false},
+      {"rewritten in place, same size, its old time put back (cp -p, touch -r)",
+       [&jpeg](const ScratchFolder& f, const std::string& path) {
+         struct stat st {};
+         ::stat(path.c_str(), &st);
+         std::vector<std::uint8_t> other = jpeg;
+         other[other.size() / 2] ^= 0x55;
+         f.write("p.jpg", other);
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+       },
+       false},
+      // Only the change time tells the case above from this one, so a change of the file's
+      // rights alone also counts: the picture is read once more.
       {"read only now (its content unchanged)",
-       [](const ScratchFolder&, const std::string& path) { ::chmod(path.c_str(), 0444); }, true},
+       [](const ScratchFolder&, const std::string& path) { ::chmod(path.c_str(), 0444); }, false},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
