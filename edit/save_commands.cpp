@@ -5,6 +5,7 @@
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
+#include "show/shown_entry.h"
 
 #include <QAction>
 #include <QStringList>
@@ -33,8 +34,16 @@ void TForm1::SaveImageAs2Click() {
   const int selected = ListBox1->itemIndex();
   if (selected < 0)
     return;
-  const SaveDialogSetup setup =
-      saveDialogSetup(nameBytes(PictureFolder), nameBytes(ListBox1->text(selected)));
+  // The proposal names the file of the picture that is shown, which the selection need not be;
+  // with nothing shown, the selected entry's file as the display would find it.
+  const std::string entry =
+      nameBytes(shownPicture_ ? shownPicture_->entry : ListBox1->text(selected));
+  const std::string found = shownPicture_
+                                ? shownPicture_->path
+                                : locateEntry(nameBytes(PictureFolder), entry, *fileLookup_).path;
+  const SaveDialogSetup setup = found.empty()
+                                    ? saveDialogSetup(nameBytes(PictureFolder), entry)
+                                    : saveDialogSetupForFile(found, entry);
   // An entry of another type leaves the file type the user chose last.
   if (setup.fileType != 0)
     savePictureFileType_ = setup.fileType;

@@ -13,18 +13,42 @@
 
 namespace lantavue {
 
+namespace {
+
+int saveFileTypeOf(std::string_view extension) {
+  const std::string lowered = lowerAscii(std::string(extension));
+  for (std::size_t i = 0; i < kSaveFileTypes.size(); ++i) {
+    if (lowered == kSaveFileTypes[i].extension)
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+} // namespace
+
 SaveDialogSetup saveDialogSetup(const std::string& pictureFolder, std::string_view entry) {
   const std::string_view extension = nameExtension(entry);
   SaveDialogSetup setup;
   setup.startFolder = pictureFolder;
   setup.defaultExtension = lowerAscii(std::string(extension));
-  for (std::size_t i = 0; i < kSaveFileTypes.size(); ++i) {
-    if (setup.defaultExtension == kSaveFileTypes[i].extension)
-      setup.fileType = static_cast<int>(i) + 1;
-  }
+  setup.fileType = saveFileTypeOf(extension);
   setup.fileName = std::string(entry.substr(0, entry.size() - extension.size()));
   return setup;
 }
+
+SaveDialogSetup saveDialogSetupForFile(std::string_view foundPath, std::string_view entry) {
+  const std::size_t slash = foundPath.rfind('/');
+  const std::string_view name = foundPath.substr(slash + 1);
+  const std::string_view extension = nameExtension(name);
+  SaveDialogSetup setup;
+  setup.startFolder = std::string(slash == 0 ? foundPath.substr(0, 1) : foundPath.substr(0, slash));
+  setup.defaultExtension = std::string(extension);
+  setup.fileType = saveFileTypeOf(extension);
+  setup.fileName = std::string(entry.substr(0, entry.size() - withoutMarker(entry).size()));
+  setup.fileName += name.substr(0, name.size() - extension.size());
+  return setup;
+}
+
 
 namespace {
 

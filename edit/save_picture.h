@@ -3,6 +3,7 @@
 #include "platform/bitmap.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,21 @@ inline constexpr std::array<SaveFileType, 4> kSaveFileTypes = {{{"GIF Files (*.g
                                                                 {"PNG Files (*.png)", ".png"},
                                                                 {"BMP Files (*.bmp)", ".bmp"}}};
 
-// What the dialog is set to before it is shown, from the selected entry.
+// What the dialog is set to before it is shown.
 struct SaveDialogSetup {
-  std::string startFolder;      // the picture folder
-  std::string defaultExtension; // the entry's extension lowered, dot included ("" if none)
+  std::string startFolder;      // the folder of the picture's file
+  std::string defaultExtension; // the file's extension, dot included ("" if none)
   int fileType = 0;             // 1 to 4 for the four picture types; 0 keeps the last choice
-  std::string fileName;         // the entry without its extension, rotation marker kept
+  std::string fileName;         // the file's name without its extension, rotation marker kept
 };
+// For an entry whose file was not found: the picture folder, and the entry without its
+// extension, which is proposed lowered.
 SaveDialogSetup saveDialogSetup(const std::string& pictureFolder, std::string_view entry);
+// For the file found for an entry: its own folder and its name as the disk spells it, so that
+// confirming the proposal names that very file and the dialog asks before replacing it. The
+// entry's rotation marker stays in front of the name.
+SaveDialogSetup saveDialogSetupForFile(std::string_view foundPath, std::string_view entry);
+
 
 enum class SaveOutcome {
   Saved,

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -268,6 +270,18 @@ private:
   void applyOptionIcons();
   void showRotateButtonForDirection();
   bool entryChecked(std::int32_t index) const;
+
+  // The picture the area holds: the entry it was shown for and the file it was read from.
+  // Saving writes the shown picture, so its name comes from here, not from the list's
+  // selection, which keys move without showing anything. Empty while the area is.
+  struct ShownPicture {
+    std::int32_t index = -1; // the entry's row, -1 once the list was filled anew
+    QString entry;           // the entry's text, kept up to date while it stays in its row
+    std::string path;        // the file found
+  };
+  std::optional<ShownPicture> shownPicture_;
+  // Follows the shown entry's text while the list changes it (show/picture_display.cpp).
+  void followShownEntry(const QModelIndex& first, const QModelIndex& last);
 
   // Shows one entry; false only when its file is missing (show/picture_display.cpp).
   bool showEntry(std::int32_t index);

@@ -58,6 +58,16 @@ void TForm1::connectShow() {
               predictAgain();
           });
   connect(btnRun, &QPushButton::clicked, this, predictAgain, Qt::QueuedConnection);
+  connect(&ListBox1->entries(), &PictureListModel::dataChanged, this, &TForm1::followShownEntry);
+  connect(&ListBox1->entries(), &PictureListModel::modelReset, this, [this] {
+    if (shownPicture_)
+      shownPicture_->index = -1;
+  });
+}
+
+void TForm1::followShownEntry(const QModelIndex& first, const QModelIndex& last) {
+  if (shownPicture_ && shownPicture_->index >= first.row() && shownPicture_->index <= last.row())
+    shownPicture_->entry = ListBox1->text(shownPicture_->index);
 }
 
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
@@ -90,6 +100,7 @@ void TForm1::showOrPassOver(std::int32_t& index, const QString& origin) {
   }
   Panel6->show();
   Image1->clear();
+  shownPicture_.reset();
 }
 
 bool TForm1::showEntry(std::int32_t index) {
@@ -129,6 +140,7 @@ bool TForm1::showEntry(std::int32_t index) {
     const QString size =
         QStringLiteral("%1 x %2").arg(entry.bitmap.width()).arg(entry.bitmap.height());
     loadAhead_->recycle(Image1->replaceBitmap(std::move(entry.bitmap), std::move(display)));
+    shownPicture_ = ShownPicture{index, ListBox1->text(index), entry.path};
     StatusPanels[1]->setText(size);
     StatusPanels[2]->setText(QStringLiteral("  %1/%2").arg(qint64{CurrentIndex} + 1).arg(n));
     if (entry.degrees != 0)

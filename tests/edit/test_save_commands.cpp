@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +148,68 @@ TEST_F(SaveCommandsTest, TurnedPictureIsSavedTurned) {
   form->SaveImageAs2Click();
   EXPECT_EQ(dialogs->savePictureRequests.back().file.fileName, "~pier");
   expectSameColours(readBack(QStringLiteral("turned.png")), rotateQuarterClockwise(stored));
+}
+
+// The proposal names the shown picture's own file wherever the list's selection went: keys
+// like End move the selection without showing anything, and a missing picture passed over
+// with Ignore Missing Pictures on leaves the earlier one in the area.
+TEST_F(SaveCommandsTest, ProposalIsThePictureShownWhereverTheSelectionIs) {
+  const Bitmap other = distinctPicture(5, 4);
+  pictures.write(QStringLiteral("volna.bmp"), bmpBytes(other));
+  const QByteArray volnaBefore = fileBytes(pictures.file("volna.bmp"));
+  struct Case {
+    const char* how;
+    std::function<void()> moveSelection;
+  };
+  const Case cases[] = {
+      {"End in the list", [this] { QTest::keyClick(form->ListBox1, Qt::Key_End); }},
+      {"a missing picture clicked with Ignore Missing Pictures on",
+       [this] {
+         form->mnuIgnore->setChecked(true);
+         show(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    setList({{"pier.bmp"}, {"gone.bmp"}, {"volna.bmp"}});
+    form->mnuIgnore->setChecked(false);
+    show(0);
+    c.moveSelection();
+    ASSERT_NE(selected(), 0) << c.how;
+    ASSERT_EQ(shown().width(), stored.width()) << c.how;
+    answer(QStringLiteral("pier.bmp"), 4);
+    form->SaveImageAs2Click();
+    const SavePictureRequest& asked = dialogs->savePictureRequests.back();
+    EXPECT_EQ(asked.file.fileName, "pier") << c.how;
+    EXPECT_EQ(asked.file.defaultSuffix, "bmp") << c.how;
+    EXPECT_EQ(asked.fileType, 4) << c.how;
+    EXPECT_EQ(fileBytes(pictures.file("volna.bmp")), volnaBefore) << c.how;
+    expectSameColours(readBack(QStringLiteral("pier.bmp")), stored);
+  }
+}
+
+// The file the display found without regard to case is the one proposed, spelt as on disk, so
+// that confirming asks before replacing it rather than writing a second file beside it.
+TEST_F(SaveCommandsTest, ProposalIsTheFileTheDisplayFound) {
+  pictures.mkdir(QStringLiteral("sub"));
+  pictures.write(QStringLiteral("sub/Photo.BMP"), bmpBytes(stored));
+  pictures.write(QStringLiteral("Photo.BMP"), bmpBytes(stored));
+  setList({{"photo.bmp"}, {"sub/Photo.BMP"}});
+  for (int row : {0, 1}) {
+    show(row);
+    dialogs->savePictures.push_back(std::nullopt);
+    form->SaveImageAs2Click();
+    const SavePictureRequest& asked = dialogs->savePictureRequests.back();
+    EXPECT_EQ(asked.file.directory, row == 0 ? pictures.path() : pictures.file("sub")) << row;
+    EXPECT_EQ(asked.file.fileName, "Photo") << row;
+    EXPECT_EQ(asked.file.defaultSuffix, "BMP") << row;
+    EXPECT_EQ(asked.fileType, 4) << row;
+  }
+  // A turn of the shown entry is in the proposal at once.
+  show(0);
+  form->btnRotateClick();
+  dialogs->savePictures.push_back(std::nullopt);
+  form->SaveImageAs2Click();
+  EXPECT_EQ(dialogs->savePictureRequests.back().file.fileName, "~Photo");
 }
 
 TEST_F(SaveCommandsTest, FailureShowsTheMessageAndChangesNothing) {

@@ -1,5 +1,6 @@
 #include "edit/save_picture.h"
 
+#include "platform/ascii_case.h"
 #include "platform/codecs/picture_file.h"
 #include "support/core_files.h"
 #include "support/file_size_limit.h"
@@ -43,6 +44,32 @@ TEST(SaveDialogSetup, ProposesFolderTypeAndNameFromTheEntry) {
     EXPECT_EQ(setup.defaultExtension, c.extension) << c.entry;
     EXPECT_EQ(setup.fileType, c.fileType) << c.entry;
     EXPECT_EQ(setup.fileName, c.name) << c.entry;
+  }
+}
+
+// The file the display found: its folder and its spelling on disk, so that confirming names it.
+TEST(SaveDialogSetup, ProposesTheFileFoundForTheEntry) {
+  struct Case {
+    const char* path;
+    const char* entry;
+    const char* folder;
+    const char* extension;
+    int fileType;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/pics/pier.jpg", "pier.jpg", "/pics", ".jpg", 2, "pier"},
+      {"/pics/Photo.BMP", "photo.bmp", "/pics", ".BMP", 4, "Photo"},
+      {"/pics/Photo.BMP", "~photo.bmp", "/pics", ".BMP", 4, "~Photo"},
+      {"/pics/sub/inner.png", "%sub/inner.png", "/pics/sub", ".png", 3, "%inner"},
+      {"/IMG.2020.gif", "IMG.2020.gif", "/", ".gif", 1, "IMG.2020"},
+  };
+  for (const Case& c : cases) {
+    const SaveDialogSetup setup = saveDialogSetupForFile(c.path, c.entry);
+    EXPECT_EQ(setup.startFolder, c.folder) << c.path;
+    EXPECT_EQ(setup.defaultExtension, c.extension) << c.path;
+    EXPECT_EQ(setup.fileType, c.fileType) << c.path;
+    EXPECT_EQ(setup.fileName, c.name) << c.path;
   }
 }
 
