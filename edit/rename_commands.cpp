@@ -4,6 +4,8 @@
 #include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_list.h"
+#include "show/file_lookup.h"
+#include "show/shown_entry.h"
 
 #include <QAction>
 
@@ -19,18 +21,22 @@ void TForm1::RenameImageClick() {
   const int selected = ListBox1->itemIndex();
   if (selected < 0)
     return;
-  const std::string entry = nameBytes(ListBox1->text(selected));
+  const std::string folder = nameBytes(PictureFolder);
+  // The file renamed is the one the display finds for the entry, spelt as on disk; with none
+  // found, the entry's own name, whose rename then fails.
+  const EntryFile file = locateEntry(folder, nameBytes(ListBox1->text(selected)), *fileLookup_);
+  const std::string& oldName = file.path.empty() ? file.name : file.foundName;
   // Cancel gives back the proposal, so the rename goes on and only lowers the extension.
-  const QString answer =
-      dialogs_->inputBox(this, QStringLiteral("Rename Image"), QStringLiteral("Type a new name..."),
-                         nameText(renameProposal(entry)));
-  const std::optional<std::string> renamed =
-      renamePicture(nameBytes(PictureFolder), entry, nameBytes(answer));
+  const QString answer = dialogs_->inputBox(this, QStringLiteral("Rename Image"),
+                                            QStringLiteral("Type a new name..."), nameText(oldName));
+  const std::optional<std::string> renamed = renamePicture(folder, oldName, nameBytes(answer));
   if (!renamed) {
     dialogs_->showMessage(this, QString::fromUtf8(kRenameFailedMessage));
     return;
   }
   // The picture area keeps what it shows; the entry is loaded by its new name when next shown.
+  if (shownPicture_ && shownPicture_->path == file.path)
+    shownPicture_->path = joinPath(folder, *renamed);
   ListBox1->setText(selected, nameText(*renamed));
   PlaylistModified = true;
 }

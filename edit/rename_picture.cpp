@@ -7,10 +7,6 @@
 
 namespace lantavue {
 
-std::string_view renameProposal(std::string_view entry) {
-  return withoutMarker(entry);
-}
-
 std::string renamedFileName(std::string_view oldName, std::string_view answer) {
   const std::string_view typed = nameExtension(answer);
   std::string name(answer.substr(0, answer.size() - typed.size()));
@@ -18,14 +14,13 @@ std::string renamedFileName(std::string_view oldName, std::string_view answer) {
   return name;
 }
 
-std::optional<std::string> renamePicture(const std::string& pictureFolder, std::string_view entry,
+std::optional<std::string> renamePicture(const std::string& pictureFolder, std::string_view oldName,
                                          std::string_view answer) {
-  const std::string_view oldName = withoutMarker(entry);
   const std::string oldPath = joinPath(pictureFolder, std::string(oldName));
-  const std::string newPath = joinPath(pictureFolder, renamedFileName(oldPath, answer));
-  if (!renameWithoutReplacing(oldPath, newPath))
+  std::string newName = renamedFileName(oldPath, answer);
+  if (!renameWithoutReplacing(oldPath, joinPath(pictureFolder, newName)))
     return std::nullopt;
-  return newPath.substr(newPath.rfind('/') + 1);
+  return newName;
 }
 
 } // namespace lantavue

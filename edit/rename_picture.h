@@ -10,19 +10,18 @@ namespace lantavue {
 
 inline constexpr const char* kRenameFailedMessage = "Unable to rename image file.";
 
-// The text the input box offers: the entry's file name without its rotation marker.
-std::string_view renameProposal(std::string_view entry);
-
 // The new file name from the user's answer: the answer's extension (from its last dot) replaced
 // by the old name's extension in lower case, or that extension appended when the answer has
 // none. Nothing else of the answer changes; it is not trimmed.
 std::string renamedFileName(std::string_view oldName, std::string_view answer);
 
-// Renames the entry's file in `pictureFolder` by the answer; a folder part of the answer is
-// taken relative to the picture folder. Never replaces another file; renaming a file to its
-// own name succeeds. Returns the entry's new text (the new path's last part, no marker), or
-// nothing when the rename failed and nothing changed (show kRenameFailedMessage).
-std::optional<std::string> renamePicture(const std::string& pictureFolder, std::string_view entry,
+// Renames the file `oldName` (its path relative to `pictureFolder`, no rotation marker) by the
+// answer; a folder part of the answer is taken relative to the picture folder. Never replaces
+// another file; renaming a file to its own name succeeds. Returns the entry's new text: the new
+// name relative to the picture folder, its folder part included, so that the entry still names
+// the file (no marker). Nothing when the rename failed and nothing changed (show
+// kRenameFailedMessage).
+std::optional<std::string> renamePicture(const std::string& pictureFolder, std::string_view oldName,
                                          std::string_view answer);
 
 } // namespace lantavue

@@ -14,8 +14,10 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
   file.degrees = marked.degrees;
   file.name = marked.name;
   file.path = lookup.find(folder, file.name);
-  if (!file.path.empty())
+  if (!file.path.empty()) {
     file.kind = pictureKindOf(file.path);
+    file.foundName = file.path.substr(joinPath(folder, {}).size());
+  }
   return file;
 }
 

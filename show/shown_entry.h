@@ -34,6 +34,7 @@ struct EntryFile {
   int degrees = 0;                      // the turn the entry's marker records
   std::string name;                     // the name without its marker
   std::string path;                     // the file found, or empty
+  std::string foundName; // the file found, relative to the folder as the disk spells it
   PictureKind kind = PictureKind::None; // the reader its extension names
 };
 

@@ -46,12 +46,28 @@ TEST_F(RenameCommandsTest, AnswerRenamesTheFileAndTheEntryInPlace) {
       {"pier.jpg", std::nullopt, {}, "pier.jpg", "pier.jpg", {"pier.jpg"}},
       {"pier.jpg", "pier", {}, "pier.jpg", "pier.jpg", {"pier.jpg"}},
       {"pier.jpg", "", {}, "pier.jpg", ".jpg", {".jpg"}},
+      // The entry keeps naming its file: a folder part stays in it.
       {"pier.jpg",
        "old/pier",
        {"old/keep.txt"},
        "pier.jpg",
-       "pier.jpg",
+       "old/pier.jpg",
        {"old/keep.txt", "old/pier.jpg"}},
+      {"sub/inner.png",
+       std::nullopt,
+       {"sub/keep.txt"},
+       "sub/inner.png",
+       "sub/inner.png",
+       {"sub/inner.png", "sub/keep.txt"}},
+      {"~sub/inner.png",
+       "sub/outer",
+       {"sub/keep.txt"},
+       "sub/inner.png",
+       "sub/outer.png",
+       {"sub/keep.txt", "sub/outer.png"}},
+      // The file the display finds without regard to case is the one offered and renamed.
+      {"photo.bmp", std::nullopt, {}, "Photo.BMP", "Photo.bmp", {"Photo.bmp"}},
+      {"+photo.bmp", "boat", {}, "Photo.BMP", "boat.bmp", {"boat.bmp"}},
       {"~pier.jpg", "harbour", {}, "pier.jpg", "harbour.jpg", {"harbour.jpg"}},
       {"pier.jpg", "harbour", {"harbour.jpg"}, "pier.jpg", "", {"harbour.jpg", "pier.jpg"}},
       {"gone.jpg", "harbour", {}, "gone.jpg", "", {}},
@@ -61,12 +77,12 @@ TEST_F(RenameCommandsTest, AnswerRenamesTheFileAndTheEntryInPlace) {
     const std::string name =
         c.entry.toStdString() + " -> " + c.answer.value_or("(Cancel)").toStdString();
     const QString folder = pictures.mkdir(QString::number(++number));
-    if (c.entry != "gone.jpg")
-      QFile(folder + '/' + c.offered).open(QIODevice::WriteOnly);
     for (const QString& other : c.others) {
       QDir(folder).mkpath(QFileInfo(other).path());
       QFile(folder + '/' + other).open(QIODevice::WriteOnly);
     }
+    if (c.entry != "gone.jpg")
+      QFile(folder + '/' + c.offered).open(QIODevice::WriteOnly);
     setList({{"first.jpg"}, {c.entry, false}, {"last.jpg"}});
     form->PictureFolder = folder;
     form->ListBox1->setItemIndex(1);

@@ -37,12 +37,6 @@ TEST(RenamedFileName, ReplacesOrAppendsTheOldExtensionLowered) {
     EXPECT_EQ(renamedFileName(c.oldName, c.answer), c.expected) << c.oldName << " / " << c.answer;
 }
 
-TEST(RenameProposal, IsTheNameWithoutMarker) {
-  EXPECT_EQ(renameProposal("~pier.jpg"), "pier.jpg");
-  EXPECT_EQ(renameProposal("%a%b.jpg"), "a%b.jpg");
-  EXPECT_EQ(renameProposal("pier.jpg"), "pier.jpg");
-}
-
 ino_t inodeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -50,31 +44,34 @@ ino_t inodeOf(const std::string& path) {
 
 TEST(RenamePicture, RenamesTheFileAndGivesTheNewEntry) {
   struct Case {
-    const char* file;   // the picture in the folder
-    const char* entry;  // the list entry naming it
+    const char* file;   // the picture, relative to the folder
     const char* answer; // the input box's answer (Cancel gives the proposal)
-    const char* newEntry;
-    const char* newPath; // relative to the folder
+    const char* newEntry; // also the new path relative to the folder
   };
   const Case cases[] = {
-      {"pier.jpg", "pier.jpg", "harbour", "harbour.jpg", "harbour.jpg"},
-      {"pier.jpg", "pier.jpg", "harbour.png", "harbour.jpg", "harbour.jpg"},
-      {"pier.jpg", "pier.jpg", "St. Ives", "St.jpg", "St.jpg"},
-      {"Pier.JPG", "Pier.JPG", "Pier.JPG", "Pier.jpg", "Pier.jpg"},
-      {"pier.jpg", "~pier.jpg", "harbour", "harbour.jpg", "harbour.jpg"},
-      {"pier.jpg", "pier.jpg", "", ".jpg", ".jpg"},
-      {"pier.jpg", "pier.jpg", "old/pier", "pier.jpg", "old/pier.jpg"},
+      {"pier.jpg", "harbour", "harbour.jpg"},
+      {"pier.jpg", "harbour.png", "harbour.jpg"},
+      {"pier.jpg", "St. Ives", "St.jpg"},
+      {"Pier.JPG", "Pier.JPG", "Pier.jpg"},
+      {"pier.jpg", "", ".jpg"},
+      // The entry keeps naming the file: its folder part is kept, relative to the folder.
+      {"pier.jpg", "old/pier", "old/pier.jpg"},
+      {"sub/inner.png", "sub/inner.png", "sub/inner.png"},
+      {"sub/inner.png", "sub/outer", "sub/outer.png"},
+      {"sub/inner.png", "top", "top.png"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.entry) + " -> " + c.answer);
+    SCOPED_TRACE(std::string(c.file) + " -> " + c.answer);
     ScratchFolder folder;
     std::filesystem::create_directory(folder.file("old"));
+    std::filesystem::create_directory(folder.file("sub"));
     folder.write(c.file, "picture bytes");
-    const std::optional<std::string> entry = renamePicture(folder.path(), c.entry, c.answer);
+    const std::optional<std::string> entry = renamePicture(folder.path(), c.file, c.answer);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(*entry, c.newEntry);
-    EXPECT_EQ(readBytes(folder.file(c.newPath)), "picture bytes");
-    EXPECT_FALSE(std::filesystem::exists(folder.file(c.file)));
+    EXPECT_EQ(readBytes(folder.file(c.newEntry)), "picture bytes");
+    if (std::string_view(c.file) != c.newEntry)
+      EXPECT_FALSE(std::filesystem::exists(folder.file(c.file)));
   }
 }
 
@@ -82,11 +79,9 @@ TEST(RenamePicture, SameNameSucceedsWithoutTouchingTheFile) {
   ScratchFolder folder;
   const std::string path = folder.write("pier.jpg", "picture bytes");
   const ino_t before = inodeOf(path);
-  for (const char* entry : {"pier.jpg", "+pier.jpg"}) {
-    EXPECT_EQ(renamePicture(folder.path(), entry, "pier.jpg"),
-              std::optional<std::string>("pier.jpg"));
-    EXPECT_EQ(renamePicture(folder.path(), entry, "pier"), std::optional<std::string>("pier.jpg"));
-  }
+  EXPECT_EQ(renamePicture(folder.path(), "pier.jpg", "pier.jpg"),
+            std::optional<std::string>("pier.jpg"));
+  EXPECT_EQ(renamePicture(folder.path(), "pier.jpg", "pier"), std::optional<std::string>("pier.jpg"));
   EXPECT_EQ(inodeOf(path), before);
   EXPECT_EQ(readBytes(path), "picture bytes");
 }
