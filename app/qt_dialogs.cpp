@@ -1,5 +1,6 @@
 #include "app/qt_dialogs.h"
 
+#include "app/save_picture_dialog.h"
 #include "edit/picture_preview.h"
 
 #include <QColorDialog>
@@ -70,7 +71,7 @@ protected:
 std::optional<SavePictureChoice> QtDialogs::savePictureFileName(QWidget* owner,
                                                                 const SavePictureRequest& request) {
   // Qt's own dialog rather than the desktop's, so that the preview can stand beside its list.
-  QFileDialog dialog(owner);
+  SavePictureFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -49,6 +49,13 @@ SaveDialogSetup saveDialogSetupForFile(std::string_view foundPath, std::string_v
   return setup;
 }
 
+std::string nameWithTypeExtension(std::string_view name, std::string_view typeExtension,
+                                  const std::function<bool(std::string_view)>& isKnownType) {
+  const std::string_view extension = nameExtension(name);
+  if (extension.size() > 1 && isKnownType(extension.substr(1)))
+    return std::string(name);
+  return std::string(name) + std::string(typeExtension);
+}
 
 namespace {
 

@@ -39,6 +39,13 @@ SaveDialogSetup saveDialogSetup(const std::string& pictureFolder, std::string_vi
 // entry's rotation marker stays in front of the name.
 SaveDialogSetup saveDialogSetupForFile(std::string_view foundPath, std::string_view entry);
 
+// The name the dialog gives back for the one the user confirmed. A name counts as having an
+// extension only when its suffix is a known file type's (`isKnownType`, asked with the suffix
+// without its dot), as the Windows dialog counts registered types only; any other name takes
+// the selected type's extension (`typeExtension`, dot included). So "IMG.2020" becomes
+// "IMG.2020.jpg" and "St. Ives" "St. Ives.jpg", while "harbour.jpeg" and "harbour.PNG" stay.
+std::string nameWithTypeExtension(std::string_view name, std::string_view typeExtension,
+                                  const std::function<bool(std::string_view)>& isKnownType);
 
 enum class SaveOutcome {
   Saved,

@@ -73,6 +73,25 @@ TEST(SaveDialogSetup, ProposesTheFileFoundForTheEntry) {
   }
 }
 
+TEST(SaveDialogName, ASuffixOfNoKnownTypeIsNoExtension) {
+  const auto known = [](std::string_view suffix) {
+    const std::string lowered = lowerAscii(std::string(suffix));
+    return lowered == "jpg" || lowered == "jpeg" || lowered == "png" || lowered == "txt";
+  };
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"IMG.2020", "IMG.2020.jpg"},       {"St. Ives", "St. Ives.jpg"},
+      {"IMG.2020.jpg", "IMG.2020.jpg"},   {"harbour.jpeg", "harbour.jpeg"},
+      {"harbour.PNG", "harbour.PNG"},     {"notes.txt", "notes.txt"},
+      {"/pics/a.b/pier", "/pics/a.b/pier.jpg"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(nameWithTypeExtension(c.typed, ".jpg", known), c.saved) << c.typed;
+}
+
 TEST(SaveDialogSetup, FileTypesInTheirOrder) {
   EXPECT_STREQ(kSaveFileTypes[0].filter, "GIF Files (*.gif)");
   EXPECT_STREQ(kSaveFileTypes[1].filter, "JPG Files (*.jpg)");
