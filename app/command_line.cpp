@@ -99,7 +99,9 @@ StartTarget startTargetFor(const std::string& absolutePath, PathType type) {
   const std::string extension = lowerExtension(absolutePath);
   if (type != PathType::Folder && extension == ".lst")
     return {Kind::Playlist, absolutePath, {}};
-  if (type != PathType::Folder && isPictureExtension(extension)) {
+  // A file manager hands over any file of the types the desktop entry names (image/jpeg also
+  // covers .jpeg): every existing file lists its folder, and is shown when it is listed.
+  if (type == PathType::File || (type == PathType::Missing && isPictureExtension(extension))) {
     const auto slash = absolutePath.find_last_of('/');
     return {Kind::Picture, slash == 0 ? "/" : absolutePath.substr(0, slash),
             absolutePath.substr(slash + 1)};

@@ -33,8 +33,9 @@ struct StartTarget {
   std::string picture; // Picture: its file name in that folder
 };
 
-// Anything that is neither a folder nor a playlist nor a picture by its extension is taken as
-// a folder, so that a path that cannot be used meets the folder command's own messages.
+// A folder is a folder and a .lst file a playlist; any other existing file is a picture, whose
+// folder is listed. A missing path is a picture by its extension, or else taken as a folder, so
+// that a path that cannot be used meets the folder command's own messages.
 StartTarget startTargetFor(const std::string& absolutePath, PathType type);
 
 PathType pathTypeOf(const std::string& path);

@@ -80,11 +80,13 @@ TEST(StartTargetTest, ClassifiesByWhatThePathIs) {
       // A folder is a folder whatever its name ends in.
       {"/p/album.jpg", PathType::Folder, Kind::Folder, "/p/album.jpg", ""},
       {"/p/old.lst", PathType::Folder, Kind::Folder, "/p/old.lst", ""},
-      // Everything else meets the folder command's own messages.
-      {"/p/notes.txt", PathType::File, Kind::Folder, "/p/notes.txt", ""},
-      {"/p/photo.jpeg", PathType::File, Kind::Folder, "/p/photo.jpeg", ""},
+      // Any other file lists its folder, whatever its name.
+      {"/p/notes.txt", PathType::File, Kind::Picture, "/p", "notes.txt"},
+      {"/p/photo.jpeg", PathType::File, Kind::Picture, "/p", "photo.jpeg"},
+      {"/p.d/readme", PathType::File, Kind::Picture, "/p.d", "readme"},
+      // A path that is not there meets the folder command's own messages.
       {"/nowhere", PathType::Missing, Kind::Folder, "/nowhere", ""},
-      {"/p.d/readme", PathType::File, Kind::Folder, "/p.d/readme", ""},
+      {"/p/gone.jpeg", PathType::Missing, Kind::Folder, "/p/gone.jpeg", ""},
   };
   for (const TargetCase& c : cases) {
     const StartTarget target = startTargetFor(c.path, c.type);
