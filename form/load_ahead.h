@@ -5,6 +5,7 @@
 #include "platform/pixel_pool.h"
 #include "platform/worker_thread.h"
 #include "show/read_ahead.h"
+#include "show/shown_entry.h"
 
 #include <QImage>
 #include <QSize>
@@ -40,6 +41,8 @@ public:
   // Runs the reads elsewhere from now on (tests run them when they choose). The old runner
   // is finished first, and what it had not started is forgotten.
   void setRunner(std::unique_ptr<TaskRunner> runner);
+  // Reads pictures with `reader` from now on (tests count what is read). Set before reading.
+  void setReader(PictureReader reader) { reader_ = std::move(reader); }
 
   // Reads the picture at `path` ahead, with a display copy for `displayLimit`, unless that is
   // already held or under way. Whatever else was held is dropped.
@@ -82,6 +85,7 @@ private:
   std::optional<Ready> ready_;
   int taken_ = 0;
 
+  PictureReader reader_ = readPictureFile;
   // One buffer: one read runs at a time, and it needs one.
   PixelMemoryPool pool_{1};
   std::unique_ptr<TaskRunner> runner_; // last: stopped first, while the rest is still there

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "show/shown_entry.h"
 #include "show/stepping.h"
 
 #include <QMainWindow>
@@ -175,7 +176,9 @@ public:
   void SelectPictureFolder1Click();
   QString GetFolder();
   bool DiskInDrive(const QString& path);
-  void FillListBox();
+  // The list filled from the folder; its first entry is shown, or `shownFirst` when it is
+  // listed, so that a picture asked for by name is the only one read.
+  void FillListBox(const QString& shownFirst = {});
 
   // The display (show/picture_display.cpp).
   void ShowImage(std::int32_t& index, const QString& origin);
@@ -187,6 +190,8 @@ public:
   // Reads the picture the next step will show while this one is on screen. Tests reach it to
   // run its reads when they choose.
   LoadAhead& loadAhead() { return *loadAhead_; }
+  // Reads pictures with `reader` from now on, here and ahead; tests count what is read.
+  void setPictureReader(PictureReader reader);
 
   // Navigation (show/navigation.cpp).
   void btnRewindClick();
@@ -227,7 +232,7 @@ public:
 
   // The folder and playlist commands once their dialog has answered, so the command line
   // runs them with its own path (show/folder_commands.cpp, playlist/playlist_commands.cpp).
-  void openPictureFolder(QString folder);
+  void openPictureFolder(QString folder, const QString& shownFirst = {});
   void openPlaylistFile(const QString& path);
   // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
   void openStartTarget(const StartTarget& target);
@@ -291,6 +296,7 @@ private:
   void prepareNextPicture();
   Step lastStep_ = Step::Next;
   std::unique_ptr<LoadAhead> loadAhead_;
+  PictureReader readPicture_ = readPictureFile;
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();

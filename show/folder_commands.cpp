@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace lantavue {
 
 void TForm1::connectFolderCommands() {
@@ -34,7 +36,7 @@ void TForm1::btnFolderClick() {
   openPictureFolder(GetFolder());
 }
 
-void TForm1::openPictureFolder(QString folder) {
+void TForm1::openPictureFolder(QString folder, const QString& shownFirst) {
   // Kept without a trailing slash; the root stays "/".
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
     folder.chop(1);
@@ -44,7 +46,7 @@ void TForm1::openPictureFolder(QString folder) {
       showInsertDiskMessage(PictureFolder);
       return;
     }
-    FillListBox();
+    FillListBox(shownFirst);
   }
   setStepButtonsEnabled(folderExists(nameBytes(PictureFolder)));
 }
@@ -55,7 +57,7 @@ bool TForm1::DiskInDrive(const QString& path) {
   return volumeReady(path);
 }
 
-void TForm1::FillListBox() {
+void TForm1::FillListBox(const QString& shownFirst) {
   PlaylistModified = true;
   const std::vector<std::string> names = listPictureFiles(nameBytes(PictureFolder));
   ListBox1->entries().setEntriesFrom(names, std::identity{},
@@ -64,7 +66,10 @@ void TForm1::FillListBox() {
     dialogs_->showMessage(this, QStringLiteral("This folder does not contain any pictures."));
     return;
   }
-  CurrentIndex = 0;
+  const auto asked = std::find(names.begin(), names.end(), nameBytes(shownFirst));
+  CurrentIndex = shownFirst.isEmpty() || asked == names.end()
+                     ? 0
+                     : static_cast<std::int32_t>(asked - names.begin());
   ShowImage(CurrentIndex, QStringLiteral("ListBox1"));
 }
 

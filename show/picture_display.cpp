@@ -70,6 +70,11 @@ void TForm1::followShownEntry(const QModelIndex& first, const QModelIndex& last)
     shownPicture_->entry = ListBox1->text(shownPicture_->index);
 }
 
+void TForm1::setPictureReader(PictureReader reader) {
+  loadAhead_->setReader(reader);
+  readPicture_ = std::move(reader);
+}
+
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
   showOrPassOver(index, origin);
   prepareNextPicture();
@@ -115,16 +120,17 @@ bool TForm1::showEntry(std::int32_t index) {
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
   const PixelMemorySourceScope reuse(loadAhead_->memory());
   QImage display;
-  ShownEntry entry =
-      loadEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
-                [this, &display](const std::string& path) -> std::optional<Bitmap> {
-                  std::optional<PreparedPicture> prepared =
-                      loadAhead_->take(path, PictureArea::displayLimit());
-                  if (!prepared)
-                    return std::nullopt;
-                  display = std::move(prepared->display);
-                  return std::move(prepared->bitmap);
-                });
+  ShownEntry entry = loadEntry(
+      nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
+      [this, &display](const std::string& path) -> std::optional<Bitmap> {
+        std::optional<PreparedPicture> prepared =
+            loadAhead_->take(path, PictureArea::displayLimit());
+        if (!prepared)
+          return std::nullopt;
+        display = std::move(prepared->display);
+        return std::move(prepared->bitmap);
+      },
+      readPicture_);
   const QString path = shownName(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
@@ -161,7 +167,10 @@ void TForm1::prepareNextPicture() {
   if (next) {
     const EntryFile file =
         locateEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(*next)), *fileLookup_);
-    if (!file.path.empty() && file.kind != PictureKind::None) {
+    // The picture on screen is not read again: in a folder of one picture every step comes
+    // back to it, and holding it twice would double what the show needs.
+    const bool onScreen = shownPicture_ && shownPicture_->path == file.path;
+    if (!file.path.empty() && file.kind != PictureKind::None && !onScreen) {
       loadAhead_->prepare(file.path, file.kind, PictureArea::displayLimit());
       return;
     }

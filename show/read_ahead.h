@@ -4,6 +4,7 @@
 #include "platform/codecs/picture_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,9 +35,12 @@ struct PreparedFile {
   Bitmap bitmap;
 };
 
-// Reads the picture at `path` ahead of time. None when it cannot be read, or when the file
-// changed while it was read: such a file is left to be read when it is shown.
-std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind);
+// Reads the picture at `path` ahead of time with `read` (readPictureFile, or what tests put in
+// its place). None when it cannot be read, or when the file changed while it was read: such a
+// file is left to be read when it is shown.
+std::optional<PreparedFile>
+readAhead(const std::string& path, PictureKind kind,
+          const std::function<Bitmap(const std::string&, PictureKind)>& read = readPictureFile);
 
 // Whether the file at `path` is still the one `identity` describes, so that what was read
 // from it earlier is what reading it now would give. One stat.

@@ -1,8 +1,8 @@
 #include "show/shown_entry.h"
 
+#include "platform/ascii_case.h"
 #include "platform/codecs/picture_file.h"
 #include "platform/error.h"
-#include "platform/ascii_case.h"
 #include "show/file_lookup.h"
 #include "show/rotation_marker.h"
 
@@ -22,7 +22,7 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
 }
 
 ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
-                     const ReadAheadSource& readAhead) {
+                     const ReadAheadSource& readAhead, const PictureReader& read) {
   EntryFile file = locateEntry(folder, entry, lookup);
   ShownEntry shown;
   shown.degrees = file.degrees;
@@ -45,7 +45,7 @@ ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLook
     }
   }
   try {
-    shown.bitmap = readPictureFile(shown.path, file.kind);
+    shown.bitmap = read(shown.path, file.kind);
     shown.status = EntryStatus::Loaded;
   } catch (const LantavueError& e) {
     shown.status = EntryStatus::Unreadable;

@@ -31,9 +31,9 @@ struct ShownEntry {
 
 // The file an entry names, found but not read.
 struct EntryFile {
-  int degrees = 0;                      // the turn the entry's marker records
-  std::string name;                     // the name without its marker
-  std::string path;                     // the file found, or empty
+  int degrees = 0;       // the turn the entry's marker records
+  std::string name;      // the name without its marker
+  std::string path;      // the file found, or empty
   std::string foundName; // the file found, relative to the folder as the disk spells it
   PictureKind kind = PictureKind::None; // the reader its extension names
 };
@@ -44,10 +44,14 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
 // Gives the picture read ahead from a path, if there is one from the file that is there now.
 using ReadAheadSource = std::function<std::optional<Bitmap>(const std::string& path)>;
 
+// Reads a picture file as readPictureFile does; tests put in one that counts what is read.
+using PictureReader = std::function<Bitmap(const std::string& path, PictureKind kind)>;
+
 // Finds and reads the file an entry names in a folder; a picture that `readAhead` still holds
 // for the file found is taken instead of reading it again. A reader's own failure becomes an
 // Unreadable result; any other exception is a fault and passes through.
 ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
-                     const ReadAheadSource& readAhead = {});
+                     const ReadAheadSource& readAhead = {},
+                     const PictureReader& read = readPictureFile);
 
 } // namespace lantavue

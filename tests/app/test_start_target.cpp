@@ -1,6 +1,11 @@
 #include "app/command_line.h"
+#include "form/load_ahead.h"
 #include "form/picture_list.h"
+#include "platform/codecs/picture_file.h"
+#include "support/manual_runner.h"
 #include "support/window_fixture.h"
+
+#include <QFile>
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +81,48 @@ TEST_F(StartTargetTest, PictureNotListedLeavesTheFirstShown) {
   EXPECT_EQ(form->CurrentIndex, 0);
   EXPECT_EQ(form->StatusPanels[1]->text(), sizes.at(listed().value(0)));
   EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// A picture opened by name is the only one read before it is on screen; what is read ahead
+// afterwards is the next step's picture, never the one on screen.
+TEST_F(StartTargetTest, APictureAskedForByNameIsReadOnce) {
+  auto manual = std::make_unique<ManualRunner>();
+  ManualRunner* runner = manual.get();
+  form->loadAhead().setRunner(std::move(manual));
+  std::map<std::string, int> reads;
+  form->setPictureReader([&reads](const std::string& path, PictureKind kind) {
+    ++reads[path.substr(path.rfind('/') + 1)];
+    return readPictureFile(path, kind);
+  });
+
+  form->openStartTarget(startTargetFor(pictures.file("c.bmp").toStdString(), PathType::File));
+  EXPECT_EQ(form->StatusPanels[1]->text(), sizes.at("c.bmp"));
+  EXPECT_EQ(reads, (std::map<std::string, int>{{"c.bmp", 1}}));
+  runner->runAll();
+  EXPECT_EQ(reads.at("c.bmp"), 1);
+
+  // Alone in its folder, the picture is every step's next one: it is not read again ahead.
+  const QString alone = home.mkdir("alone");
+  QFile::copy(pictures.file("b.bmp"), alone + "/b.bmp");
+  reads.clear();
+  form->openStartTarget(startTargetFor((alone + "/b.bmp").toStdString(), PathType::File));
+  runner->runAll();
+  EXPECT_EQ(reads, (std::map<std::string, int>{{"b.bmp", 1}}));
+  EXPECT_EQ(form->StatusPanels[1]->text(), sizes.at("b.bmp"));
+}
+
+// A file manager hands over any file of the desktop entry's types, .jpeg among them: its folder
+// is listed as if chosen, and the file is shown when the list holds it.
+TEST_F(StartTargetTest, AnyFileListsItsFolder) {
+  for (const char* name : {"photo.jpeg", "notes.txt"}) {
+    const QString file = pictures.write(QString::fromUtf8(name), "not listed");
+    form->openStartTarget(startTargetFor(file.toStdString(), pathTypeOf(file.toStdString())));
+    EXPECT_EQ(form->PictureFolder, pictures.path()) << name;
+    EXPECT_EQ(listedSorted(), (QStringList{"a.bmp", "b.bmp", "c.bmp"})) << name;
+    EXPECT_EQ(form->CurrentIndex, 0) << name;
+    EXPECT_EQ(form->StatusPanels[1]->text(), sizes.at(listed().value(0))) << name;
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << name;
+  }
 }
 
 TEST_F(StartTargetTest, PlaylistIsOpenedAsOpenPlaylistDoes) {
