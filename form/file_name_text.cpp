@@ -105,6 +105,15 @@ std::string nameBytes(const QString& text) {
   return bytes;
 }
 
+QString shownNamePrefix(const QString& text) {
+  if (text.size() <= kShownNameLimit)
+    return shownName(text);
+  qsizetype cut = kShownNameLimit;
+  if (text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+    --cut;
+  return shownName(text.left(cut)) + QChar(0x2026);
+}
+
 QString shownName(const QString& text) {
   if (!hasLoneSurrogate(text))
     return text;

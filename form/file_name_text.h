@@ -18,4 +18,11 @@ std::string nameBytes(const QString& text);
 // The text for the screen: each byte kept as a surrogate shows as U+FFFD.
 QString shownName(const QString& text);
 
+// No file name is longer than 4,096 bytes, but a playlist may hold an entry of a gigabyte, and
+// Qt's text layout freezes on such a text or crashes. The screen lays out at most this many
+// characters of a name.
+inline constexpr qsizetype kShownNameLimit = 4096;
+// shownName of the text's first kShownNameLimit characters, with "…" after a cut.
+QString shownNamePrefix(const QString& text);
+
 } // namespace lantavue

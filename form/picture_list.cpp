@@ -2,11 +2,17 @@
 
 #include "form/file_name_text.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QWindow>
+
+#include <limits>
 
 namespace lantavue {
 
@@ -18,8 +24,8 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount())
     return {};
   const Entry& e = entries_[static_cast<std::size_t>(index.row())];
-  if (role == Qt::DisplayRole)
-    return shownName(e.text);
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    return shownNamePrefix(e.text);
   if (role == Qt::CheckStateRole)
     return e.checked ? Qt::Checked : Qt::Unchecked;
   return {};
@@ -64,10 +70,30 @@ namespace {
 
 constexpr int kItemHeight = 14;
 
-// Paints rows marked bad as a plain red bar, check box and text alike.
+// Paints rows marked bad as a plain red bar, check box and text alike, and shows a name that
+// the row cuts short whole in a tooltip.
 class RedRowDelegate : public QStyledItemDelegate {
 public:
   explicit RedRowDelegate(PictureList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    // The style's own margin inside the text's room, as it lays the text out.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    if (item.fontMetrics.horizontalAdvance(item.text) <= room.width() - 2 * margin) {
+      QToolTip::hideText();
+      return true;
+    }
+    QToolTip::showText(event->globalPos(), item.text, view, option.rect);
+    return true;
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -95,9 +121,25 @@ PictureList::PictureList(QWidget* parent) : QListView(parent), model_(this) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFrameShape(QFrame::NoFrame);
+  // A row marked bad is red until the list draws it again: when its check mark or text
+  // changes, the selection moves onto it or off it, or the list scrolls, resizes or is
+  // uncovered.
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &PictureList::forgetBadRows);
-  connect(&model_, &QAbstractItemModel::modelReset, this, &PictureList::forgetBadRows);
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            forgetBadRow(current.row());
+            forgetBadRow(previous.row());
+          });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            for (const QItemSelection& rows : {selected, deselected})
+              for (const QModelIndex& index : rows.indexes())
+                forgetBadRow(index.row());
+          });
+  connect(&model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& first, const QModelIndex& last) {
+            forgetBadRows(first.row(), last.row());
+          });
+  connect(&model_, &QAbstractItemModel::modelReset, this, [this] { forgetBadRows(); });
 }
 
 QString PictureList::text(int row) const {
@@ -131,11 +173,43 @@ void PictureList::markBad(int row) {
   viewport()->update(visualRect(model_.index(row)));
 }
 
-void PictureList::forgetBadRows() {
+void PictureList::forgetBadRows(int first, int last) {
   if (badRows_.isEmpty())
     return;
-  badRows_.clear();
+  if (first <= 0 && last == std::numeric_limits<int>::max()) {
+    badRows_.clear();
+  } else {
+    for (auto it = badRows_.begin(); it != badRows_.end();)
+      it = *it >= first && *it <= last ? badRows_.erase(it) : std::next(it);
+  }
   viewport()->update();
+}
+
+void PictureList::forgetBadRow(int row) {
+  if (badRows_.remove(row))
+    viewport()->update(visualRect(model_.index(row)));
+}
+
+void PictureList::resizeEvent(QResizeEvent* event) {
+  forgetBadRows();
+  QListView::resizeEvent(event);
+}
+
+bool PictureList::eventFilter(QObject* watched, QEvent* event) {
+  // The window uncovered: everything in it is drawn again.
+  if (event->type() == QEvent::Expose)
+    forgetBadRows();
+  return QListView::eventFilter(watched, event);
+}
+
+void PictureList::showEvent(QShowEvent* event) {
+  QListView::showEvent(event);
+  if (QWindow* shownIn = window()->windowHandle(); shownIn && shownIn != watchedWindow_) {
+    if (watchedWindow_)
+      watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = shownIn;
+    watchedWindow_->installEventFilter(this);
+  }
 }
 
 void PictureList::mousePressEvent(QMouseEvent* event) {

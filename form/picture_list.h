@@ -4,11 +4,14 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QWindow>
 
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace lantavue {
@@ -71,8 +74,9 @@ public:
   int itemIndex() const;
   void setItemIndex(int row);
 
-  // Paints the row red. The list does not know of it: the next redraw of the row
-  // (a change of selection, scrolling) takes the red away.
+  // Paints the row red. The list does not keep it: the next redraw of the row (its check
+  // mark or the selection changed, scrolling, the window resized or uncovered) takes the red
+  // away.
   void markBad(int row);
   bool isMarkedBad(int row) const { return badRows_.contains(row); }
 
@@ -88,16 +92,21 @@ protected:
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
 
 private:
-  void forgetBadRows();
+  void forgetBadRows(int first = 0, int last = std::numeric_limits<int>::max());
+  void forgetBadRow(int row);
   // The menu asked for from the keyboard opens below the selected row.
   void requestMenuAtSelection();
 
   PictureListModel model_;
   QSet<int> badRows_;
+  QPointer<QWindow> watchedWindow_; // the window whose uncovering redraws the list
 };
 
 } // namespace lantavue

@@ -131,7 +131,7 @@ bool TForm1::showEntry(std::int32_t index) {
         return std::move(prepared->bitmap);
       },
       readPicture_);
-  const QString path = shownName(nameText(entry.path));
+  const QString path = shownNamePrefix(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
     MarkAsBad(index);

@@ -1,5 +1,6 @@
 // The playlist commands in the window: opening, saving, the check-mark commands and
 // the enabling of the two context menus.
+#include "form/file_name_text.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "playlist/playlist_file.h"
@@ -117,6 +118,24 @@ TEST_F(PlaylistCommandsTest, OpeningAMissingFileEmptiesTheListQuietly) {
   EXPECT_EQ(form->windowTitle(), "Lantavue");
   EXPECT_TRUE(dialogs->messages.isEmpty());
   EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+// No file name is that long, but a hostile playlist may say anything: the entry is kept whole
+// (it is written back as it came), and the window lays out only a name's length of it.
+TEST_F(PlaylistCommandsTest, AnEntryOfAnyLengthOpensAndIsShownCut) {
+  const QByteArray huge(16 * 1024 * 1024, 'n');
+  const QString list = home.write(
+      "huge.lst", "[PlaylistFolder]\r\nFolder=" + pictures.path().toUtf8() + "\r\n[Playlist]\r\n" +
+                      huge + "=1\r\n" + kPictures[0].toUtf8() + "=1\r\n");
+  open(list);
+  ASSERT_EQ(form->ListBox1->count(), 2);
+  EXPECT_EQ(form->ListBox1->text(0).size(), huge.size());
+  EXPECT_LE(shownPath().size(), kShownNameLimit + 1);
+  EXPECT_LE(form->Label2->text().size(), kShownNameLimit + 40);
+  EXPECT_TRUE(form->ListBox1->isMarkedBad(0));
+  EXPECT_FALSE(form->grab().isNull());
+  form->btnNext->click();
+  EXPECT_EQ(shownPath(), pictures.file(kPictures[0]));
 }
 
 struct CountCase {
