@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
+  # the printer's own resolution
+  libcups2-dev
   googletest libgtest-dev libbenchmark-dev
   # reference tools that check the written pictures
   libjpeg-turbo-progs pngcheck giflib-tools

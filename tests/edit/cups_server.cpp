@@ -13,7 +13,7 @@ namespace lantavue::test {
 
 namespace {
 
-const char* const kPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+const char* const kPdfPpd = CupsServer::kQueuePpd;
 const char* const kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 
 bool writeFile(const QString& path, const QString& text) {
@@ -43,7 +43,8 @@ QString toolOutput(const QString& program, const QStringList& arguments) {
 // Whether a user other than the owner may pass through every folder above `path` that exists:
 // the filters run as the unprivileged lp user and must reach the spool and the output.
 bool reachableByOthers(const QString& path) {
-  for (QDir dir = QFileInfo(path).absoluteDir();; dir = QFileInfo(dir.absolutePath()).absoluteDir()) {
+  for (QDir dir = QFileInfo(path).absoluteDir();;
+       dir = QFileInfo(dir.absolutePath()).absoluteDir()) {
     struct stat st;
     if (::stat(QFile::encodeName(dir.absolutePath()).constData(), &st) == 0 &&
         !(st.st_mode & S_IXOTH))

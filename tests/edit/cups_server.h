@@ -15,6 +15,7 @@ namespace lantavue::test {
 class CupsServer {
 public:
   static constexpr const char* kQueue = "LantavuePDF";
+  static constexpr const char* kQueuePpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
   explicit CupsServer(const QString& root);
   ~CupsServer();
