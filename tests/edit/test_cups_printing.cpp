@@ -26,8 +26,13 @@ void PrintTo(const PrinterResolution& r, std::ostream* os) {
 namespace test {
 namespace {
 
-// The PDF printer's own queue, whose PPD says 300dpi.
-const QLatin1String kPdfQueue(CupsServer::kQueue);
+// Queues over the one PDF printer that differ in what CUPS says of their resolution.
+const QLatin1String kPdfQueue(CupsServer::kQueue);        // the PDF printer's PPD: 300dpi
+const QLatin1String kWideQueue("LantavueWide");           // PPD: 600x300dpi
+const QLatin1String kMetricQueue("LantavueMetric");       // PPD: 236dpcm (599.44 dpi)
+const QLatin1String kUntoldQueue("LantavueUntold");       // PPD without a resolution
+const QLatin1String kRawQueue("LantavueRaw");             // no PPD, no IPP default
+const QLatin1String kRawMetricQueue("LantavueRawMetric"); // no PPD, IPP 118 x 59 dots per cm
 
 class CupsPrinting : public ::testing::Test {
 protected:
@@ -35,8 +40,15 @@ protected:
   // printers, which no test has done before this.
   static void SetUpTestSuite() {
     server = std::make_unique<CupsServer>(QStringLiteral(LANTAVUE_CUPS_ROOT));
-    if (server->running())
-      qputenv("CUPS_SERVER", QFile::encodeName(server->socketPath()));
+    if (!server->running())
+      return;
+    qputenv("CUPS_SERVER", QFile::encodeName(server->socketPath()));
+    // The first queue that cannot be added stops the rest; every test then says why.
+    queuesAdded = server->addPpdQueue(kWideQueue, QStringLiteral("600x300dpi"), queueFailure) &&
+                  server->addPpdQueue(kMetricQueue, QStringLiteral("236dpcm"), queueFailure) &&
+                  server->addPpdQueue(kUntoldQueue, {}, queueFailure) &&
+                  server->addRawQueue(kRawQueue, {}, queueFailure) &&
+                  server->addRawQueue(kRawMetricQueue, QStringLiteral("118x59dpcm"), queueFailure);
   }
   static void TearDownTestSuite() { server.reset(); }
 
@@ -44,12 +56,17 @@ protected:
     if (!server->running())
       GTEST_SKIP() << "CUPS cannot start here, so nothing is printed for real: "
                    << server->failure().toStdString();
+    ASSERT_TRUE(queuesAdded) << queueFailure.toStdString();
   }
 
   static std::unique_ptr<CupsServer> server;
+  static bool queuesAdded;
+  static QString queueFailure;
 };
 
 std::unique_ptr<CupsServer> CupsPrinting::server;
+bool CupsPrinting::queuesAdded = false;
+QString CupsPrinting::queueFailure;
 
 struct AskCase {
   QLatin1String queue;
@@ -62,14 +79,21 @@ void PrintTo(const AskCase& c, std::ostream* os) {
 
 class AskingCups : public CupsPrinting, public ::testing::WithParamInterface<AskCase> {};
 
+// The PPD's word where there is one: the scheduler would say 236 dpi for the metric PPD and
+// make up 300 for the one without a resolution. The IPP default where there is no PPD.
 TEST_P(AskingCups, DefaultResolutionIsTheQueuesOwn) {
   EXPECT_EQ(cupsDefaultResolution(GetParam().queue), GetParam().resolution);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queues, AskingCups,
-                         ::testing::Values(AskCase{kPdfQueue, PrinterResolution{300, 300}},
-                                           AskCase{QLatin1String("NoSuchQueue"), std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.queue.data()); });
+INSTANTIATE_TEST_SUITE_P(
+    Queues, AskingCups,
+    ::testing::Values(AskCase{kPdfQueue, PrinterResolution{300, 300}},
+                      AskCase{kWideQueue, PrinterResolution{600, 300}},
+                      AskCase{kMetricQueue, PrinterResolution{236 * 2.54, 236 * 2.54}},
+                      AskCase{kUntoldQueue, std::nullopt}, AskCase{kRawQueue, std::nullopt},
+                      AskCase{kRawMetricQueue, PrinterResolution{118 * 2.54, 59 * 2.54}},
+                      AskCase{QLatin1String("NoSuchQueue"), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.queue.data()); });
 
 // A printer that writes to a file has no dots of its own, whichever queue was chosen before:
 // a PDF file, or the queue's own output kept in a file.
@@ -176,7 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 1200 x 900 pixels at 300 dpi: 4 x 3 inches.
         PrintCase{"A4Portrait", kPdfQueue, QPageSize::A4, kPortrait, false, {300, 300}},
         PrintCase{"LetterLandscape", kPdfQueue, QPageSize::Letter, kLandscape, false, {300, 300}},
-        PrintCase{"TurnedPicture", kPdfQueue, QPageSize::A4, kPortrait, true, {300, 300}}),
+        PrintCase{"TurnedPicture", kPdfQueue, QPageSize::A4, kPortrait, true, {300, 300}},
+        // 2 x 3 inches; on a landscape page its width runs along the sheet's 300 dots: 4 x 1.5.
+        PrintCase{"Wide", kWideQueue, QPageSize::A4, kPortrait, false, {600, 300}},
+        PrintCase{"WideLandscape", kWideQueue, QPageSize::A4, kLandscape, false, {300, 600}},
+        PrintCase{"Metric", kMetricQueue, QPageSize::A4, kPortrait, false, {599.44, 599.44}},
+        // CUPS cannot say, so Qt's own figure: 1 x 0.75 inches.
+        PrintCase{"Untold", kUntoldQueue, QPageSize::A4, kPortrait, false, {1200, 1200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
