@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+#include <utility>
+
 namespace lantavue {
 
 namespace {
@@ -70,18 +73,23 @@ QImage printableImage(const Bitmap& bitmap) {
   return {};
 }
 
-void printBitmap(QPrinter& printer, const Bitmap& bitmap) {
+void printBitmap(QPrinter& printer, const Bitmap& bitmap, std::optional<PrinterResolution> dots) {
   QPainter page;
   if (!page.begin(&printer))
     throw LantavueError("Printer selected is not valid");
   try {
     if (bitmap.isEmpty())
       throw LantavueError("Bitmap image is not valid");
-    // A high-resolution printer's painter works in device dots from the printable area's
-    // corner, so drawing at the pixel size puts one dot per pixel. Qt's PDF path (the one
-    // print jobs take on Linux) would otherwise re-encode the picture as JPEG.
+    // A high-resolution printer's painter works in units of 1 / resolution inch from the
+    // printable area's corner, so a pixel spans resolution / dots units each way: one unit
+    // where the printer's dots are the QPrinter's. Qt's PDF path (the one print jobs take on
+    // Linux) places the picture's own pixels at that size, and would otherwise re-encode them
+    // as JPEG.
+    const double units = printer.resolution();
+    const QSizeF pixel = dots ? QSizeF(units / dots->across, units / dots->down) : QSizeF(1, 1);
     page.setRenderHint(QPainter::LosslessImageRendering);
-    page.drawImage(QPoint(0, 0), printableImage(bitmap));
+    page.drawImage(QRectF(0, 0, bitmap.width() * pixel.width(), bitmap.height() * pixel.height()),
+                   printableImage(bitmap));
   } catch (...) {
     page.end();
     throw;
@@ -90,22 +98,45 @@ void printBitmap(QPrinter& printer, const Bitmap& bitmap) {
     throw LantavueError("Printing failed");
 }
 
-PicturePrinter::PicturePrinter() = default;
+PicturePrinter::PicturePrinter(PrinterResolutionSource ownResolution)
+    : ownResolution_(std::move(ownResolution)) {}
 PicturePrinter::~PicturePrinter() = default;
 
 QPrinter& PicturePrinter::printer() {
-  if (!printer_)
+  if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    qtResolution_ = printer_->resolution();
+  }
   return *printer_;
 }
 
 void PicturePrinter::print(Dialogs& dialogs, QWidget* owner, const Bitmap& bitmap) {
-  if (dialogs.printDialog(owner, printer()))
-    printBitmap(printer(), bitmap);
+  if (!dialogs.printDialog(owner, printer()))
+    return;
+  takeOwnResolution();
+  printBitmap(printer(), bitmap, pageDots_);
 }
 
 void PicturePrinter::setUp(Dialogs& dialogs, QWidget* owner) {
   dialogs.printerSetupDialog(owner, printer());
+  takeOwnResolution();
+}
+
+void PicturePrinter::takeOwnResolution() {
+  QPrinter& chosen = printer();
+  const std::optional<PrinterResolution> own = ownResolution_(chosen);
+  if (!own) {
+    // Qt's figure again, in place of the printer's chosen before.
+    if (pageDots_)
+      chosen.setResolution(qtResolution_);
+    pageDots_.reset();
+    return;
+  }
+  // A landscape page runs across the sheet's feed, so its dots across are the sheet's down.
+  pageDots_ = chosen.pageLayout().orientation() == QPageLayout::Landscape
+                  ? PrinterResolution{own->down, own->across}
+                  : *own;
+  chosen.setResolution(static_cast<int>(std::lround(pageDots_->across)));
 }
 
 } // namespace lantavue

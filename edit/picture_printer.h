@@ -1,8 +1,11 @@
 #pragma once
 
+#include "edit/cups_resolution.h"
+
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -19,16 +22,21 @@ class Dialogs;
 QImage printableImage(const Bitmap& bitmap);
 
 // Prints one page: the bitmap at the top-left corner of the printable area, one printer dot per
-// pixel, unscaled and uncut by the program (the page edge cuts what does not fit). The job is
-// started here and ended also when drawing fails. Throws LantavueError "Bitmap image is not
-// valid" for an empty bitmap (after the job has been started and ended, as a failed page is).
-void printBitmap(QPrinter& printer, const Bitmap& bitmap);
+// pixel, unscaled and uncut by the program (the page edge cuts what does not fit). `dots` is the
+// printer's own resolution across and down the page; without it, the QPrinter's resolution
+// stands for both. The job is started here and ended also when drawing fails. Throws
+// LantavueError "Bitmap image is not valid" for an empty bitmap (after the job has been started
+// and ended, as a failed page is).
+void printBitmap(QPrinter& printer, const Bitmap& bitmap,
+                 std::optional<PrinterResolution> dots = std::nullopt);
 
 // The program's one printer. It is made on first use and kept for the whole run, so that what
-// the user chose in the print and printer setup dialogs holds for every later print.
+// the user chose in the print and printer setup dialogs holds for every later print. Qt gives
+// every printer the same resolution, so after each dialog the printer is set to the chosen
+// printer's own, as `ownResolution` tells it, and back to Qt's where it cannot be told.
 class PicturePrinter {
 public:
-  PicturePrinter();
+  explicit PicturePrinter(PrinterResolutionSource ownResolution = cupsPrinterResolution);
   ~PicturePrinter();
   PicturePrinter(const PicturePrinter&) = delete;
   PicturePrinter& operator=(const PicturePrinter&) = delete;
@@ -41,7 +49,12 @@ public:
   void setUp(Dialogs& dialogs, QWidget* owner);
 
 private:
+  void takeOwnResolution();
+
+  PrinterResolutionSource ownResolution_;
   std::unique_ptr<QPrinter> printer_;
+  int qtResolution_ = 0;                      // what Qt gave the printer when it was made
+  std::optional<PrinterResolution> pageDots_; // the chosen printer's, across and down the page
 };
 
 } // namespace lantavue

@@ -9,6 +9,8 @@ packages=(
   # the desktop's file types, which the save dialog asks whether a suffix is an extension
   shared-mime-info
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
+  # the printer's own resolution
+  libcups2-dev
   googletest libgtest-dev libbenchmark-dev
   # reference tools that check the written pictures
   libjpeg-turbo-progs pngcheck giflib-tools

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -13,7 +14,7 @@ namespace lantavue::test {
 
 namespace {
 
-const char* const kPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+const char* const kPdfPpd = CupsServer::kQueuePpd;
 const char* const kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 
 bool writeFile(const QString& path, const QString& text) {
@@ -43,7 +44,8 @@ QString toolOutput(const QString& program, const QStringList& arguments) {
 // Whether a user other than the owner may pass through every folder above `path` that exists:
 // the filters run as the unprivileged lp user and must reach the spool and the output.
 bool reachableByOthers(const QString& path) {
-  for (QDir dir = QFileInfo(path).absoluteDir();; dir = QFileInfo(dir.absolutePath()).absoluteDir()) {
+  for (QDir dir = QFileInfo(path).absoluteDir();;
+       dir = QFileInfo(dir.absolutePath()).absoluteDir()) {
     struct stat st;
     if (::stat(QFile::encodeName(dir.absolutePath()).constData(), &st) == 0 &&
         !(st.st_mode & S_IXOTH))
@@ -127,7 +129,7 @@ bool CupsServer::start() {
     }
     QThread::msleep(50);
   }
-  return addQueue();
+  return addQueue(QLatin1String(kQueue), {QStringLiteral("-P"), QLatin1String(kPdfPpd)}, failure_);
 }
 
 bool CupsServer::writeConfiguration() {
@@ -181,19 +183,60 @@ bool CupsServer::writeConfiguration() {
   return written;
 }
 
-bool CupsServer::addQueue() {
+bool CupsServer::addQueue(const QString& name, const QStringList& settings, QString& failure) {
   const QString error =
       runTool(QStringLiteral("lpadmin"),
-              {QStringLiteral("-h"), socket_, QStringLiteral("-p"), QLatin1String(kQueue),
-               QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-               QLatin1String(kPdfPpd), QStringLiteral("-E")});
+              QStringList{QStringLiteral("-h"), socket_, QStringLiteral("-p"), name,
+                          QStringLiteral("-v"), QStringLiteral("cups-pdf:/")} +
+                  settings + QStringList{QStringLiteral("-E")});
   // lpadmin warns that printer drivers are deprecated, and still adds the queue.
-  if (!toolOutput(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket_, QStringLiteral("-p")})
-           .contains(QLatin1String(kQueue))) {
-    failure_ = QStringLiteral("the PDF queue cannot be added: ") + error;
+  const QStringList queues =
+      toolOutput(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket_, QStringLiteral("-p")})
+          .split(QLatin1Char('\n'));
+  for (const QString& line : queues)
+    if (line.section(QLatin1Char(' '), 1, 1) == name)
+      return true;
+  failure = QStringLiteral("the queue %1 cannot be added: %2").arg(name, error);
+  return false;
+}
+
+bool CupsServer::addPpdQueue(const QString& name, const QString& keyword, QString& failure) {
+  QFile original{QLatin1String(kPdfPpd)};
+  if (!original.open(QIODevice::ReadOnly)) {
+    failure = QStringLiteral("cannot read ") + QLatin1String(kPdfPpd);
     return false;
   }
-  return true;
+  // The new default is one more choice, which sets nothing: the PDF printer's pages do not
+  // depend on it. Without a keyword the resolution option goes altogether.
+  QString ppd = QString::fromLatin1(original.readAll());
+  const QRegularExpression option(
+      QStringLiteral("^\\*OpenUI \\*Resolution.*^\\*DefaultResolution:[^\n]*$.*"
+                     "^\\*CloseUI: \\*Resolution$"),
+      QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression defaultLine(QStringLiteral("^\\*DefaultResolution:[^\n]*$"),
+                                       QRegularExpression::MultilineOption);
+  if (!ppd.contains(option)) {
+    failure = QStringLiteral("the PDF printer's PPD has no resolution option with a default");
+    return false;
+  }
+  if (keyword.isEmpty())
+    ppd.remove(option);
+  else
+    ppd.replace(defaultLine,
+                QStringLiteral("*DefaultResolution: %1\n*Resolution %1/%1: \"\"").arg(keyword));
+  const QString path = root_ + QStringLiteral("/conf/") + name + QStringLiteral(".source.ppd");
+  if (!writeFile(path, ppd)) {
+    failure = QStringLiteral("cannot write ") + path;
+    return false;
+  }
+  return addQueue(name, {QStringLiteral("-P"), path}, failure);
+}
+
+bool CupsServer::addRawQueue(const QString& name, const QString& resolution, QString& failure) {
+  QStringList settings;
+  if (!resolution.isEmpty())
+    settings << QStringLiteral("-o") << QStringLiteral("printer-resolution-default=") + resolution;
+  return addQueue(name, settings, failure);
 }
 
 QString CupsServer::nextPdf(QString& failure) {

@@ -48,6 +48,21 @@ PdfPage pdfPageInfo(const QString& pdf) {
   return page;
 }
 
+std::vector<PdfImage> pdfImages(const QString& pdf) {
+  // Columns: page, num, type, width, height, color, comp, bpc, enc, interp, object, generation,
+  // x-ppi, y-ppi, size, ratio; two heading lines come first.
+  std::vector<PdfImage> images;
+  const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList field = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (field.size() >= 14 && field[2] == QLatin1String("image"))
+      images.push_back({QSize(field[3].toInt(), field[4].toInt()),
+                        QSizeF(field[12].toDouble(), field[13].toDouble())});
+  }
+  return images;
+}
+
 Bitmap renderPdfPage(const QString& pdf, int dpi) {
   QTemporaryDir scratch;
   const QString stem = scratch.filePath(QStringLiteral("page"));

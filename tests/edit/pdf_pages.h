@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace lantavue::test {
 
@@ -19,6 +20,14 @@ struct PdfPage {
   int rotation = 0;
 };
 PdfPage pdfPageInfo(const QString& pdf);
+
+// A picture in a PDF as pdfimages lists it: its own pixels and how many of them the page puts
+// in an inch, along its width and along its height.
+struct PdfImage {
+  QSize pixels;
+  QSizeF pixelsPerInch;
+};
+std::vector<PdfImage> pdfImages(const QString& pdf);
 
 // The first page rendered at `dpi` without smoothing, read back through the project's PNG reader.
 Bitmap renderPdfPage(const QString& pdf, int dpi);

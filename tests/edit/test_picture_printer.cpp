@@ -10,10 +10,12 @@
 #include "support/temp_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace lantavue::test {
@@ -236,6 +238,119 @@ TEST_F(PrintCommands, EmptyPictureShowsTheErrorBox) {
   runGuarded(dialogs, nullptr, [this] { printer.print(dialogs, nullptr, Bitmap()); });
   EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Bitmap image is not valid.")});
   EXPECT_EQ(pdfPageInfo(pdf()).pages, 1);
+}
+
+// The commands on printers that tell their own resolution, as CUPS does. Each PDF file stands
+// for a printer, and the source answers by the file's name as CUPS answers by the queue's; no
+// dialog sets a resolution, so what the page shows comes from the source or from Qt.
+class OwnResolution : public ::testing::Test {
+protected:
+  ScriptedDialogs::PrinterChoice
+  choose(const QString& name, QPageLayout::Orientation orientation = QPageLayout::Portrait) {
+    return [this, name, orientation](QPrinter& p) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(folder.file(name));
+      p.setPageSize(QPageSize(QPageSize::A4));
+      p.setPageOrientation(orientation);
+      p.setPageMargins(kMargins, QPageLayout::Point);
+    };
+  }
+  // Where the picture lies on the page, rendered at 144 pixels per inch.
+  QRectF expectedInk(const QSizeF& inches) {
+    return QRectF(printer.printer().pageRect(QPrinter::Point).topLeft() * 2, inches * 144);
+  }
+
+  std::map<QString, PrinterResolution> resolutions; // by file name; others cannot say
+  TempFolder folder;
+  ScriptedDialogs dialogs;
+  PicturePrinter printer{[this](const QPrinter& p) -> std::optional<PrinterResolution> {
+    const auto found = resolutions.find(QFileInfo(p.outputFileName()).fileName());
+    if (found == resolutions.end())
+      return std::nullopt;
+    return found->second;
+  }};
+};
+
+struct OwnCase {
+  const char* name;
+  std::optional<PrinterResolution> told;
+  QPageLayout::Orientation orientation;
+  QSizeF inches;        // of 1200 x 900 pixels on the page
+  QSizeF pixelsPerInch; // along the picture's width and height
+};
+
+void PrintTo(const OwnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OwnResolutions : public OwnResolution, public ::testing::WithParamInterface<OwnCase> {};
+
+// Every pixel is one of the printer's dots: the picture's own pixels, as many to the inch as the
+// printer has dots that way.
+TEST_P(OwnResolutions, PicturePrintsOneDotPerPixelAtTheResolutionTold) {
+  const OwnCase& c = GetParam();
+  if (c.told)
+    resolutions[QStringLiteral("printer.pdf")] = *c.told;
+  dialogs.printChoices.push_back(choose(QStringLiteral("printer.pdf"), c.orientation));
+  printer.print(dialogs, nullptr, quadrantPicture(1200, 900));
+
+  const QString pdf = folder.file(QStringLiteral("printer.pdf"));
+  EXPECT_TRUE(inkAt(renderPdfPage(pdf, 144), expectedInk(c.inches)));
+  const std::vector<PdfImage> images = pdfImages(pdf);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].pixels, QSize(1200, 900));
+  EXPECT_NEAR(images[0].pixelsPerInch.width(), c.pixelsPerInch.width(), 1.0);
+  EXPECT_NEAR(images[0].pixelsPerInch.height(), c.pixelsPerInch.height(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, OwnResolutions,
+    ::testing::Values(
+        OwnCase{
+            "Told300Dpi", PrinterResolution{300, 300}, QPageLayout::Portrait, {4, 3}, {300, 300}},
+        // Qt's own figure, 1200 dpi, where the printer's cannot be told.
+        OwnCase{"NotTold", std::nullopt, QPageLayout::Portrait, {1, 0.75}, {1200, 1200}},
+        OwnCase{"Told600x300Dpi",
+                PrinterResolution{600, 300},
+                QPageLayout::Portrait,
+                {2, 3},
+                {600, 300}},
+        // A landscape page lies across the sheet: its width runs along the sheet's 300 dots.
+        OwnCase{"Told600x300DpiLandscape",
+                PrinterResolution{600, 300},
+                QPageLayout::Landscape,
+                {4, 1.5},
+                {300, 600}},
+        OwnCase{"Told118Dpcm",
+                PrinterResolution{299.72, 299.72},
+                QPageLayout::Portrait,
+                {1200 / 299.72, 900 / 299.72},
+                {299.72, 299.72}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The resolution is the printer's chosen last, in either dialog; one that cannot tell its own
+// prints at Qt's figure again, not at the printer's before.
+TEST_F(OwnResolution, ResolutionFollowsThePrinterChosen) {
+  resolutions[QStringLiteral("a.pdf")] = {300, 300};
+  resolutions[QStringLiteral("b.pdf")] = {600, 600};
+  dialogs.setupChoices.push_back(choose(QStringLiteral("a.pdf")));
+  printer.setUp(dialogs, nullptr);
+  EXPECT_EQ(printer.printer().resolution(), 300);
+
+  dialogs.printChoices.push_back(ScriptedDialogs::PrinterChoice(std::function<void(QPrinter&)>()));
+  printer.print(dialogs, nullptr, quadrantPicture(1200, 900));
+  EXPECT_TRUE(inkAt(renderPdfPage(folder.file(QStringLiteral("a.pdf")), 144), expectedInk({4, 3})));
+
+  dialogs.printChoices.push_back(choose(QStringLiteral("b.pdf")));
+  printer.print(dialogs, nullptr, quadrantPicture(1200, 900));
+  EXPECT_TRUE(
+      inkAt(renderPdfPage(folder.file(QStringLiteral("b.pdf")), 144), expectedInk({2, 1.5})));
+
+  dialogs.printChoices.push_back(choose(QStringLiteral("c.pdf")));
+  printer.print(dialogs, nullptr, quadrantPicture(1200, 900));
+  EXPECT_TRUE(
+      inkAt(renderPdfPage(folder.file(QStringLiteral("c.pdf")), 144), expectedInk({1, 0.75})));
+  EXPECT_EQ(printer.printer().resolution(), 1200);
 }
 
 } // namespace
