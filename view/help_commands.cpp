@@ -36,10 +36,10 @@ void TForm1::Help2Click() {
 }
 
 void TForm1::About1Click() {
+  // One line: the name and description, a blank, and the notice.
   dialogs_->showScreenCentredMessage(
-      this, QStringLiteral("Lantavue - image viewer\n\n"
-                           "Made by the Lantavue developers and given as it is, "
-                           "without any warranty."));
+      this, QStringLiteral("Lantavue - image viewer (c) the Lantavue developers, "
+                           "given as it is, without any warranty."));
 }
 
 } // namespace lantavue

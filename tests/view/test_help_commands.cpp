@@ -56,9 +56,10 @@ TEST_F(HelpCommandsTest, AboutNamesTheProgramInFullScreenAndDuringAShow) {
   form->About1->trigger();
   ASSERT_EQ(dialogs->screenCentredMessages.size(), 1);
   const QString about = dialogs->screenCentredMessages[0];
-  EXPECT_TRUE(about.startsWith("Lantavue - image viewer\n\n")) << about.toStdString();
-  EXPECT_GT(about.size(), QString("Lantavue - image viewer\n\n").size() + 10)
+  EXPECT_TRUE(about.startsWith("Lantavue - image viewer ")) << about.toStdString();
+  EXPECT_GT(about.size(), QString("Lantavue - image viewer ").size() + 10)
       << "a closing notice follows";
+  EXPECT_FALSE(about.contains(QLatin1Char('\n'))) << "one line";
   EXPECT_TRUE(dialogs->messages.isEmpty()) << "centred on the screen, not on the window";
 
   pictures.write("a.bmp", solidBmp(4, 3, 0xFF0000));
