@@ -3,6 +3,7 @@
 #include "form/picture_list.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -22,6 +23,18 @@ void TForm1::connectNavigation() {
   connect(ListBox1, &PictureList::keyReleased, this,
           [this](int key) { guarded([this, key] { ListBox1KeyUp(key); }); });
   wire(spInterval, &QSpinBox::valueChanged, &TForm1::spIntervalChange);
+  // While the user types, the box's value is the number its text holds. A text that holds
+  // none (emptied, a lone sign) leaves Qt's value where it was, but counts as 1 second; the
+  // value's own interval comes back with a number, or when the box puts its value back.
+  // The box's own signal is silent while its text is no number, so its editor is asked.
+  connect(spInterval->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] {
+    bool isNumber = false;
+    spInterval->cleanText().toInt(&isNumber);
+    const int milliseconds = (isNumber ? spInterval->value() : 1) * 1000;
+    // Setting a running timer's interval starts its countdown afresh, so only a change does.
+    if (Timer1->interval() != milliseconds)
+      Timer1->setInterval(milliseconds);
+  });
 }
 
 void TForm1::btnRewindClick() {

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,6 +241,29 @@ TEST_F(NavigationTest, SteppingDuringAShowRestartsTheCountdown) {
   form->spInterval->setValue(2);
   EXPECT_EQ(form->Timer1->interval(), 2000);
   EXPECT_GT(form->Timer1->remainingTime(), 1900);
+}
+
+TEST_F(NavigationTest, AnIntervalBoxLeftWithoutANumberCountsAsOneSecond) {
+  scanFive();
+  form->spInterval->setValue(9);
+  form->btnRunClick();
+  QLineEdit* typed = form->spInterval->findChild<QLineEdit*>();
+  ASSERT_NE(typed, nullptr);
+  typed->selectAll();
+  QTest::keyClick(typed, Qt::Key_Backspace);
+  ASSERT_TRUE(form->spInterval->cleanText().isEmpty());
+  EXPECT_EQ(form->spInterval->value(), 9) << "Qt keeps the last number";
+  EXPECT_EQ(form->Timer1->interval(), 1000);
+  EXPECT_TRUE(form->Timer1->isActive());
+  QTest::keyClick(typed, Qt::Key_Minus);
+  EXPECT_EQ(form->Timer1->interval(), 1000) << "a lone sign is no number";
+  QTest::keyClick(typed, Qt::Key_Backspace);
+  QTest::keyClicks(typed, QStringLiteral("9"));
+  EXPECT_EQ(form->Timer1->interval(), 9000) << "the number is back, though Qt's value never left";
+  typed->selectAll();
+  QTest::keyClick(typed, Qt::Key_Backspace);
+  QTest::keyClicks(typed, QStringLiteral("12"));
+  EXPECT_EQ(form->Timer1->interval(), 12000);
 }
 
 TEST_F(NavigationTest, IntervalPanelOpensAndClosesFromItsButtonAndTitleStrip) {
