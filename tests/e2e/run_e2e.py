@@ -7,10 +7,15 @@ dialog, steps with the list's arrow keys, full-screen mode entered and left by E
 View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes. Otherwise what the program did is read back from the files it wrote. Exits 77
-(skipped) when no X server can be started."""
+answered Yes. Otherwise what the program did is read back from the files it wrote, and, in a
+D-Bus session of the run's own, from what a screen reader reads through AT-SPI (the controls'
+names, the list's rows, the status bar, the message boxes). Exits 77 (skipped) when no X server
+can be started; the screen reader's checks alone are skipped, saying why, where AT-SPI cannot
+start."""
+import json
 import os
 import pathlib
+import select
 import shutil
 import signal
 import struct
@@ -21,6 +26,9 @@ import time
 
 SKIP = 77
 TIMEOUT = 10.0
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
 # The picture area's colour with no settings file: the application workspace's.
 WORKSPACE_GREY = 0xABABAB
 
@@ -49,6 +57,8 @@ class Session:
         self.env = None
         self.program = program
         self.viewer = None
+        # The Python that reads the accessibility bus, once that bus runs.
+        self.reader = None
 
     # --- the X server and the window manager -------------------------------------------
     def start_display(self):
@@ -99,8 +109,77 @@ class Session:
         wait_for("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
+    # --- the accessibility bus ---------------------------------------------------------
+    def start_accessibility(self):
+        """A D-Bus session of this session's own, held open by dbus-run-session until stop(),
+        with the accessibility bus started in it; the programs started afterwards keep their
+        accessibility on and can be read as a screen reader reads them. Its sockets lie in this
+        session's own runtime folder, so that two runs at once do not share one. Returns why it
+        cannot run, or None."""
+        for tool in ("dbus-run-session", "dbus-send"):
+            if shutil.which(tool) is None:
+                return f"{tool} is not installed"
+        reader = next((python for python in dict.fromkeys((sys.executable, "/usr/bin/python3"))
+                       if subprocess.run([python, "-c", "import pyatspi"],
+                                         capture_output=True).returncode == 0), None)
+        if reader is None:
+            return "no Python here has pyatspi (python3-pyatspi)"
+        # The holder prints the session's address and lives until its input is closed.
+        bus = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        ready, _, _ = select.select([bus.stdout], [], [], TIMEOUT)
+        address = bus.stdout.readline().strip() if ready else ""
+        if not address:
+            return "dbus-run-session started no session bus"
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The accessibility bus starts when first asked for; a program finds it at start.
+        started = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                 env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        if started.returncode != 0:
+            del self.env["DBUS_SESSION_BUS_ADDRESS"]
+            return f"the accessibility bus did not start: {started.stderr.strip()}"
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.reader = reader
+        return None
+
+    def accessible_tree(self):
+        """The program's accessible objects as a screen reader reads them now."""
+        result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
+                                 str(self.viewer.pid)], env=self.env, capture_output=True,
+                                text=True, timeout=TIMEOUT)
+        if result.returncode == NOT_FOUND:
+            return None
+        if result.returncode != 0:
+            raise Failure(f"reading the accessible tree: {result.stderr.strip()}")
+        return AccessibleTree(json.loads(result.stdout))
+
+    def wait_accessible(self, what, probe):
+        """Polls the accessible tree until probe(tree) holds, and gives that tree."""
+        last = []
+
+        def read():
+            last[:] = [self.accessible_tree()]
+            return last[0] if last[0] is not None and probe(last[0]) else None
+        try:
+            return wait_for(what, read)
+        except Failure:
+            shown = json.dumps(last[0].root, indent=1)[:4000] if last and last[0] else "nothing"
+            raise Failure(f"timed out waiting for {what}; the tree read:\n{shown}")
+
     def stop(self):
         for process in reversed(self.processes):
+            # A process that ends when its input closes is told so first.
+            if process.stdin is not None and process.poll() is None:
+                process.stdin.close()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    pass
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
                 try:
@@ -219,6 +298,29 @@ def xwd_pixels(dump):
     return pixels
 
 
+def check_what_a_screen_reader_reads(session, pictures):
+    """Every control by its name, the list's rows with their check marks and the status bar's
+    texts, as a screen reader reads them; entry 2 of the folder is shown."""
+    tree = session.wait_accessible("the list's three rows", lambda t: len(t.list_rows()) == 3)
+    buttons = tree.buttons()
+    if "" in buttons:
+        raise Failure(f"a button has no name: {buttons}")
+    for name, count in (("Picture Folder", 1), ("Rewind to start", 1), ("Previous", 1),
+                        ("Next", 1), ("Forward to end", 1), ("Rotate Image", 2), ("Run", 1),
+                        ("Set interval between pictures", 1), ("Close", 1)):
+        if buttons.count(name) != count:
+            raise Failure(f"{count} button(s) should be named '{name}': {buttons}")
+    for name, role in (("Interval (sec)", "spin button"), ("Picture", None)):
+        if not tree.named(name, role):
+            raise Failure(f"nothing {role or ''} is named '{name}'")
+    rows = tree.list_rows()
+    if sorted(rows) != sorted((p.name, True) for p in pictures.iterdir()):
+        raise Failure(f"the list's rows read {rows}")
+    shown = str(pictures / rows[2][0])
+    session.wait_accessible(f"the status bar to name {shown}",
+                            lambda t: t.status_texts()[:1] == [shown])
+
+
 def read_text(path):
     return path.read_bytes().decode("utf-8").replace("\r\n", "\n")
 
@@ -251,6 +353,10 @@ def run(session, fixtures):
     print("step with the arrow keys in the list")
     session.click_first_list_row(window)  # shows entry 0
     session.key("Down", "Down")  # Next, Next: entry 2
+
+    if session.reader:
+        print("what a screen reader reads: the buttons, the list and the status bar")
+        check_what_a_screen_reader_reads(session, pictures)
 
     print("the list's menu from the keyboard: the Menu key and Shift+F10")
     for keys in ("Menu", "shift+F10"):
@@ -317,6 +423,11 @@ def run(session, fixtures):
     session.key("Down")  # Next: entry 1, and the playlist is changed
     session.popup_then(["Down"], "Up", "Return")  # File > Exit, the last item
     confirm = session.dialog("Confirm")
+    if session.reader:
+        question = {"title": "Confirm", "texts": ["Do you want to save the playlist?"],
+                    "buttons": ["Yes", "No", "Cancel"]}
+        session.wait_accessible("the close question read as a message box",
+                                lambda t: t.message_boxes() == [question])
     session.x("xdotool", "windowactivate", "--sync", confirm)
     session.key("Return")  # Yes, the default button
     try:
@@ -359,6 +470,9 @@ def main(program, fixtures):
                 print("SKIP: Xvfb could not start an X server")
                 return SKIP
             session.start_window_manager()
+            why_not = session.start_accessibility()
+            if why_not:
+                print(f"SKIP (what a screen reader reads): {why_not}")
             run(session, pathlib.Path(fixtures))
         except Failure as failure:
             print("FAIL:", failure)
