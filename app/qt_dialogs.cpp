@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace lantavue {
 
@@ -63,6 +64,36 @@ protected:
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
   }
+};
+
+// A message box whose outer frame, title bar and border included, has its top-left corner at a
+// given screen point. Qt hands a window moved before it is shown to the window manager by its
+// client area once the box has set its own size, which it does only as it is shown; so the point
+// is given again then, as the frame's position, and the window manager places the frame there
+// when it maps the box.
+class FramePlacedMessageBox : public QMessageBox {
+public:
+  FramePlacedMessageBox(QPoint frameTopLeft, Icon icon, const QString& title, const QString& text,
+                        StandardButtons buttons, QWidget* owner)
+      : QMessageBox(icon, title, text, buttons, owner), frameTopLeft_(frameTopLeft) {
+    // Not centred on the owner.
+    move(frameTopLeft);
+  }
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QWindow* window = windowHandle();
+    if (event->spontaneous() || window == nullptr)
+      return;
+    // The native window does not have the box's size yet; given it first, the frame position
+    // is the last word on the window's geometry before it is mapped.
+    window->resize(size());
+    window->setFramePosition(frameTopLeft_);
+  }
+
+private:
+  QPoint frameTopLeft_;
 };
 
 } // namespace
@@ -140,11 +171,10 @@ void QtDialogs::showError(QWidget* owner, const QString& text) {
 }
 
 Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  FramePlacedMessageBox box(topLeft, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
-  box.move(topLeft);
   switch (box.exec()) {
   case QMessageBox::Yes:
     return Answer::Yes;

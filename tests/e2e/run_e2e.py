@@ -7,7 +7,7 @@ dialog, steps with the list's arrow keys, full-screen mode entered and left by E
 View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes. Otherwise what the program did is read back from the files it wrote, and, in a
+answered Yes (the question's frame placed by the window's). Otherwise what the program did is read back from the files it wrote, and, in a
 D-Bus session of the run's own, from what a screen reader reads through AT-SPI (the controls'
 names, the list's rows, the status bar, the message boxes). Exits 77 (skipped) when no X server
 can be started; the screen reader's checks alone are skipped, saying why, where AT-SPI cannot
@@ -423,6 +423,15 @@ def run(session, fixtures):
     session.key("Down")  # Next: entry 1, and the playlist is changed
     session.popup_then(["Down"], "Up", "Return")  # File > Exit, the last item
     confirm = session.dialog("Confirm")
+    # The question's outer frame, title bar included, sits near the middle of the window's.
+    x, y, width, height = session.outer_bounds(window)
+    place = (x + width // 2 - 150, y + height // 2 - 100)
+    try:
+        wait_for("the question's frame placed",
+                 lambda: session.outer_bounds(confirm)[:2] == place, timeout=5)
+    except Failure:
+        raise Failure(f"the question's frame is at {session.outer_bounds(confirm)[:2]}, "
+                      f"expected {place} for the window's frame at {(x, y, width, height)}")
     if session.reader:
         question = {"title": "Confirm", "texts": ["Do you want to save the playlist?"],
                     "buttons": ["Yes", "No", "Cancel"]}
