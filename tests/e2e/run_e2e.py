@@ -27,6 +27,8 @@ import time
 SKIP = 77
 TIMEOUT = 10.0
 HERE = pathlib.Path(__file__).resolve().parent
+# The run leaves nothing in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
 # The picture area's colour with no settings file: the application workspace's.
