@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -14,7 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace lantavue {
 
@@ -47,6 +51,18 @@ QStringList patternSuffixes(const QString& pipeFilter) {
   for (qsizetype i = 1; i < parts.size(); i += 2)
     suffixes << QFileInfo(parts[i]).suffix();
   return suffixes;
+}
+
+// How wide a window must be for the window manager to show its whole title. The title bar's font
+// and buttons are the window manager's, and the program cannot ask for them; so it reckons with
+// the title in the window's own font made bold, as title bars draw it, and beside it a square as
+// high as the style's title bar for each of the window's icon and its three buttons, and two
+// more for the space around them.
+int widthForTitle(const QWidget& window, const QString& title) {
+  QFont font = window.font();
+  font.setBold(true);
+  const int square = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return QFontMetrics(font).horizontalAdvance(title) + 6 * square;
 }
 
 // A message box in the middle of its screen. It stays the window's child, so the window system
@@ -136,10 +152,14 @@ std::optional<SavePictureChoice> QtDialogs::savePictureFileName(QWidget* owner,
 
 QString QtDialogs::inputBox(QWidget* owner, const QString& title, const QString& prompt,
                             const QString& defaultText) {
-  bool confirmed = false;
-  const QString text =
-      QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, defaultText, &confirmed);
-  return confirmed ? text : defaultText;
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  // Its own size fits the prompt and the field, which can be narrower than the title.
+  dialog.adjustSize();
+  dialog.resize(std::max(dialog.width(), widthForTitle(dialog, title)), dialog.height());
+  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
 
 std::optional<QString> QtDialogs::browseForFolder(QWidget* owner, const QString& title) {
