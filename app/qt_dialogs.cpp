@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -15,6 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace lantavue {
 
@@ -49,6 +54,18 @@ QStringList patternSuffixes(const QString& pipeFilter) {
   return suffixes;
 }
 
+// How wide a window must be for the window manager to show its whole title. The title bar's font
+// and buttons are the window manager's, and the program cannot ask for them; so it reckons with
+// the title in the window's own font made bold, as title bars draw it, and beside it a square as
+// high as the style's title bar for each of the window's icon and its three buttons, and two
+// more for the space around them.
+int widthForTitle(const QWidget& window, const QString& title) {
+  QFont font = window.font();
+  font.setBold(true);
+  const int square = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return QFontMetrics(font).horizontalAdvance(title) + 6 * square;
+}
+
 // A message box in the middle of its screen. It stays the window's child, so the window system
 // keeps it above the window even in full-screen mode; it is moved once it knows its size.
 class ScreenCentredMessageBox : public QMessageBox {
@@ -64,6 +81,36 @@ protected:
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
   }
+};
+
+// A message box whose outer frame, title bar and border included, has its top-left corner at a
+// given screen point. Qt hands a window moved before it is shown to the window manager by its
+// client area once the box has set its own size, which it does only as it is shown; so the point
+// is given again then, as the frame's position, and the window manager places the frame there
+// when it maps the box.
+class FramePlacedMessageBox : public QMessageBox {
+public:
+  FramePlacedMessageBox(QPoint frameTopLeft, Icon icon, const QString& title, const QString& text,
+                        StandardButtons buttons, QWidget* owner)
+      : QMessageBox(icon, title, text, buttons, owner), frameTopLeft_(frameTopLeft) {
+    // Not centred on the owner.
+    move(frameTopLeft);
+  }
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    QWindow* window = windowHandle();
+    if (event->spontaneous() || window == nullptr)
+      return;
+    // The native window does not have the box's size yet; given it first, the frame position
+    // is the last word on the window's geometry before it is mapped.
+    window->resize(size());
+    window->setFramePosition(frameTopLeft_);
+  }
+
+private:
+  QPoint frameTopLeft_;
 };
 
 } // namespace
@@ -106,10 +153,14 @@ std::optional<SavePictureChoice> QtDialogs::savePictureFileName(QWidget* owner,
 
 QString QtDialogs::inputBox(QWidget* owner, const QString& title, const QString& prompt,
                             const QString& defaultText) {
-  bool confirmed = false;
-  const QString text =
-      QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, defaultText, &confirmed);
-  return confirmed ? text : defaultText;
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  // Its own size fits the prompt and the field, which can be narrower than the title.
+  dialog.adjustSize();
+  dialog.resize(std::max(dialog.width(), widthForTitle(dialog, title)), dialog.height());
+  return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
 
 std::optional<QString> QtDialogs::browseForFolder(QWidget* owner, const QString& title) {
@@ -141,11 +192,10 @@ void QtDialogs::showError(QWidget* owner, const QString& text) {
 }
 
 Answer QtDialogs::confirm(QWidget* owner, const QString& text, QPoint topLeft) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  FramePlacedMessageBox box(topLeft, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
-  box.move(topLeft);
   switch (box.exec()) {
   case QMessageBox::Yes:
     return Answer::Yes;

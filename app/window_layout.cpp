@@ -33,6 +33,9 @@ Button* placeButton(QWidget* parent, QRect geometry, const QString& text, const 
   button->setText(text);
   button->setIcon(icon);
   button->setToolTip(hint);
+  // A screen reader names a button by its caption; one that shows only a glyph goes by its hint.
+  if (text.isEmpty())
+    button->setAccessibleName(hint);
   return button;
 }
 
@@ -90,6 +93,7 @@ void TForm1::buildControls() {
   Splitter1->setSizes({kListPaneWidth, 471});
 
   Image1 = new PictureArea(Panel4);
+  Image1->setAccessibleName(QStringLiteral("Picture"));
   Panel4->setFillChild(Image1);
 
   Panel6 = makePanel(Panel4, QFrame::Panel, QFrame::Raised);
@@ -116,6 +120,8 @@ void TForm1::buildControls() {
   Image2->setFlat(true);
   Image2->setFocusPolicy(Qt::NoFocus);
   Image2->setStyleSheet(QStringLiteral("border: none; padding: 0;"));
+  // The strip is a picture; what a click on it does is close the panel.
+  Image2->setAccessibleName(QStringLiteral("Close"));
   RadioGroup1 = new QGroupBox(Panel5);
   RadioGroup1->setGeometry(12, 20, 109, 57);
   rbAll = new QRadioButton(QStringLiteral("Run All"), Panel5);
@@ -129,6 +135,7 @@ void TForm1::buildControls() {
   spInterval->setGeometry(12, 100, 77, 23);
   spInterval->setRange(1, 216000);
   spInterval->setValue(5);
+  spInterval->setAccessibleName(Label1->text());
   Panel4->setBottomAnchoredChild(Panel5, kIntervalPanelBottomGap);
 
   Panel3 = makePanel(Panel1, QFrame::Panel, QFrame::Sunken);

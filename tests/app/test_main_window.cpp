@@ -2,9 +2,11 @@
 #include "app/application_name.h"
 #include "app/error_guard.h"
 #include "form/display_panel.h"
+#include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "support/window_fixture.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -95,6 +97,39 @@ TEST_F(MainWindowTest, StartsWithTheDesignsCaptionsHintsAndStates) {
                             form->btnRotate->icon(), form->btnRotateRev->icon(),
                             form->btnRun->icon(), form->btnInterval->icon()})
     EXPECT_FALSE(icon.isNull());
+}
+
+TEST_F(MainWindowTest, ScreenReadersReadEveryControlByItsCaptionOrHint) {
+  struct Case {
+    const char* control;
+    QWidget* widget;
+    const char* name;
+    const char* description; // the hint, read after the name
+  };
+  const Case cases[] = {
+      {"btnFolder", form->btnFolder, "Picture Folder", ""},
+      {"btnRewind", form->btnRewind, "Rewind to start", "Rewind to start"},
+      {"btnPrevious", form->btnPrevious, "Previous", ""},
+      {"btnNext", form->btnNext, "Next", ""},
+      {"btnFF", form->btnFF, "Forward to end", "Forward to end"},
+      {"btnRotate", form->btnRotate, "Rotate Image", "Rotate Image"},
+      {"btnRotateRev", form->btnRotateRev, "Rotate Image", "Rotate Image"},
+      {"btnRun", form->btnRun, "Run", "Run/pause"},
+      {"btnInterval", form->btnInterval, "Set interval between pictures",
+       "Set interval between pictures"},
+      {"Image2", form->Image2, "Close", ""},
+      {"spInterval", form->spInterval, "Interval (sec)", ""},
+      {"Image1", form->Image1, "Picture", ""},
+  };
+  for (const Case& c : cases) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.widget);
+    ASSERT_NE(control, nullptr) << c.control;
+    EXPECT_EQ(control->text(QAccessible::Name).toStdString(), c.name) << c.control;
+    EXPECT_EQ(control->text(QAccessible::Description).toStdString(), c.description) << c.control;
+  }
+  // The run button's name follows its caption through a show.
+  form->btnRun->setText(QStringLiteral("Pause"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->btnRun)->text(QAccessible::Name), "Pause");
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithTheirIcons) {

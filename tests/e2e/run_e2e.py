@@ -3,14 +3,21 @@
 
 Starts Xvfb on a free display (the server picks it) and openbox as the window manager, runs the
 program through the xcb platform and drives it with xdotool: a folder chosen in the real folder
-dialog, steps with the list's arrow keys, full-screen mode entered and left by Escape and by the
-View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
+dialog, steps with the list's arrow keys, the rename box opened (its whole title shown in the
+window manager's title bar) and cancelled, full-screen mode entered and left by Escape and by
+the View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes. Otherwise what the program did is read back from the files it wrote. Exits 77
-(skipped) when no X server can be started."""
+answered Yes (the question's frame placed by the window's). Otherwise what the program did is
+read back from the files it wrote, and, in a D-Bus session of the run's own, from what a screen
+reader reads through AT-SPI (the controls' names, the list's rows, the status bar, the message
+boxes). Exits 77 (skipped) when no X server can be started; the screen reader's checks alone
+are skipped, saying why, where AT-SPI cannot start."""
+import collections
+import json
 import os
 import pathlib
+import select
 import shutil
 import signal
 import struct
@@ -21,6 +28,13 @@ import time
 
 SKIP = 77
 TIMEOUT = 10.0
+HERE = pathlib.Path(__file__).resolve().parent
+# The run leaves nothing in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(HERE))
+from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
+# The X server's screen.
+SCREEN = (0, 0, 1280, 1024)
 # The picture area's colour with no settings file: the application workspace's.
 WORKSPACE_GREY = 0xABABAB
 
@@ -49,13 +63,15 @@ class Session:
         self.env = None
         self.program = program
         self.viewer = None
+        # The Python that reads the accessibility bus, once that bus runs.
+        self.reader = None
 
     # --- the X server and the window manager -------------------------------------------
     def start_display(self):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN[2]}x{SCREEN[3]}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -99,8 +115,77 @@ class Session:
         wait_for("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
+    # --- the accessibility bus ---------------------------------------------------------
+    def start_accessibility(self):
+        """A D-Bus session of this session's own, held open by dbus-run-session until stop(),
+        with the accessibility bus started in it; the programs started afterwards keep their
+        accessibility on and can be read as a screen reader reads them. Its sockets lie in this
+        session's own runtime folder, so that two runs at once do not share one. Returns why it
+        cannot run, or None."""
+        for tool in ("dbus-run-session", "dbus-send"):
+            if shutil.which(tool) is None:
+                return f"{tool} is not installed"
+        reader = next((python for python in dict.fromkeys((sys.executable, "/usr/bin/python3"))
+                       if subprocess.run([python, "-c", "import pyatspi"],
+                                         capture_output=True).returncode == 0), None)
+        if reader is None:
+            return "no Python here has pyatspi (python3-pyatspi)"
+        # The holder prints the session's address and lives until its input is closed.
+        bus = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        ready, _, _ = select.select([bus.stdout], [], [], TIMEOUT)
+        address = bus.stdout.readline().strip() if ready else ""
+        if not address:
+            return "dbus-run-session started no session bus"
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The accessibility bus starts when first asked for; a program finds it at start.
+        started = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                 env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        if started.returncode != 0:
+            del self.env["DBUS_SESSION_BUS_ADDRESS"]
+            return f"the accessibility bus did not start: {started.stderr.strip()}"
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.reader = reader
+        return None
+
+    def accessible_tree(self):
+        """The program's accessible objects as a screen reader reads them now."""
+        result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
+                                 str(self.viewer.pid)], env=self.env, capture_output=True,
+                                text=True, timeout=TIMEOUT)
+        if result.returncode == NOT_FOUND:
+            return None
+        if result.returncode != 0:
+            raise Failure(f"reading the accessible tree: {result.stderr.strip()}")
+        return AccessibleTree(json.loads(result.stdout))
+
+    def wait_accessible(self, what, probe):
+        """Polls the accessible tree until probe(tree) holds, and gives that tree."""
+        last = []
+
+        def read():
+            last[:] = [self.accessible_tree()]
+            return last[0] if last[0] is not None and probe(last[0]) else None
+        try:
+            return wait_for(what, read)
+        except Failure:
+            shown = json.dumps(last[0].root, indent=1)[:4000] if last and last[0] else "nothing"
+            raise Failure(f"timed out waiting for {what}; the tree read:\n{shown}")
+
     def stop(self):
         for process in reversed(self.processes):
+            # A process that ends when its input closes is told so first.
+            if process.stdin is not None and process.poll() is None:
+                process.stdin.close()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    pass
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
                 try:
@@ -129,14 +214,31 @@ class Session:
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
                 value("Height"))
 
+    def frame_extents(self, window):
+        """The left, right, top and bottom widths of the window manager's frame."""
+        extents = self.x("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+        return tuple(int(v) for v in extents.split("=")[1].split(",")) \
+            if "=" in extents else (0, 0, 0, 0)
+
     def outer_bounds(self, window):
         """The window's frame on screen: its inner geometry widened by the frame extents that
         the window manager publishes."""
         x, y, width, height = self.inner_bounds(window)
-        extents = self.x("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
-        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(",")) \
-            if "=" in extents else (0, 0, 0, 0)
+        left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def title_ink(self, window):
+        """How many pixels of the window's title bar differ from the bar's own colour in their
+        row: the title's letters, the icon and the buttons' glyphs. A wider window only makes
+        the bar longer, so the count stays the same while the whole title shows."""
+        tree = self.x("xwininfo", "-id", window, "-tree")
+        frame = tree.split("Parent window id: ")[1].split()[0]
+        width, height, pixels = xwd_image(self.x_bytes("xwd", "-silent", "-id", frame))
+        ink = 0
+        for y in range(min(self.frame_extents(window)[2], height)):
+            row = pixels[y * width:(y + 1) * width]
+            ink += width - row.count(collections.Counter(row).most_common(1)[0][0])
+        return ink
 
     def wait_bounds(self, window, expected, what):
         try:
@@ -199,24 +301,72 @@ def exact_name(title):
     return "^" + "".join("\\" + c if c in "[](){}.*+?^$|\\" else c for c in title) + "$"
 
 
-def xwd_pixels(dump):
-    """The pixels of an xwd dump of a 24- or 32-bit true-colour window, as 0xRRGGBB values."""
+def xwd_image(dump):
+    """The width, height and pixels (rows top to bottom, as 0xRRGGBB values) of an xwd dump of
+    a true-colour window of 24 or 32 bits per pixel (a window manager's frame has 24)."""
     header = struct.unpack(">25I", dump[:100])
     header_size, bits_per_pixel, bytes_per_line = header[0], header[11], header[12]
     width, height, byte_order, colours = header[4], header[5], header[7], header[19]
-    if bits_per_pixel != 32:
+    if bits_per_pixel not in (24, 32):
         raise Failure(f"xwd gave {bits_per_pixel} bits per pixel")
+    size = bits_per_pixel // 8
     red_mask, green_mask, blue_mask = header[14], header[15], header[16]
     start = header_size + 12 * colours
-    order = "<" if byte_order == 0 else ">"
+    little = byte_order == 0
     pixels = []
     for y in range(height):
-        row = dump[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-        for value in struct.unpack(f"{order}{width}I", row):
+        row = dump[start + y * bytes_per_line:start + y * bytes_per_line + size * width]
+        values = struct.unpack(f"{'<' if little else '>'}{width}I", row) if size == 4 else \
+            (int.from_bytes(row[x:x + 3], "little" if little else "big")
+             for x in range(0, 3 * width, 3))
+        for value in values:
             pixels.append(((value & red_mask) // (red_mask & -red_mask) << 16)
                           | ((value & green_mask) // (green_mask & -green_mask) << 8)
                           | (value & blue_mask) // (blue_mask & -blue_mask))
-    return pixels
+    return width, height, pixels
+
+
+def xwd_pixels(dump):
+    return xwd_image(dump)[2]
+
+
+def check_whole_title(session, window):
+    """The window manager shows the window's whole title: the title bar holds as much ink as
+    when the window is made twice as wide (as far as the screen allows)."""
+    ink = session.title_ink(window)
+    x, _, width, height = session.inner_bounds(window)
+    wide = min(2 * width, SCREEN[2] - x - sum(session.frame_extents(window)[:2]))
+    session.x("xdotool", "windowsize", window, str(wide), str(height))
+    wait_for("the window widened", lambda: session.inner_bounds(window)[2] == wide)
+    try:
+        wait_for("the title bar redrawn", lambda: session.title_ink(window) == ink, timeout=3)
+    except Failure:
+        raise Failure(f"the title of '{session.x('xdotool', 'getwindowname', window).strip()}' "
+                      f"is cut short at its width of {width}: its bar's ink is {ink} at that "
+                      f"width and {session.title_ink(window)} at {wide}")
+
+
+def check_what_a_screen_reader_reads(session, pictures):
+    """Every control by its name, the list's rows with their check marks and the status bar's
+    texts, as a screen reader reads them; entry 2 of the folder is shown."""
+    tree = session.wait_accessible("the list's three rows", lambda t: len(t.list_rows()) == 3)
+    buttons = tree.buttons()
+    if "" in buttons:
+        raise Failure(f"a button has no name: {buttons}")
+    for name, count in (("Picture Folder", 1), ("Rewind to start", 1), ("Previous", 1),
+                        ("Next", 1), ("Forward to end", 1), ("Rotate Image", 2), ("Run", 1),
+                        ("Set interval between pictures", 1), ("Close", 1)):
+        if buttons.count(name) != count:
+            raise Failure(f"{count} button(s) should be named '{name}': {buttons}")
+    for name, role in (("Interval (sec)", "spin button"), ("Picture", None)):
+        if not tree.named(name, role):
+            raise Failure(f"nothing {role or ''} is named '{name}'")
+    rows = tree.list_rows()
+    if sorted(rows) != sorted((p.name, True) for p in pictures.iterdir()):
+        raise Failure(f"the list's rows read {rows}")
+    shown = str(pictures / rows[2][0])
+    session.wait_accessible(f"the status bar to name {shown}",
+                            lambda t: t.status_texts()[:1] == [shown])
 
 
 def read_text(path):
@@ -252,6 +402,18 @@ def run(session, fixtures):
     session.click_first_list_row(window)  # shows entry 0
     session.key("Down", "Down")  # Next, Next: entry 2
 
+    if session.reader:
+        print("what a screen reader reads: the buttons, the list and the status bar")
+        check_what_a_screen_reader_reads(session, pictures)
+
+    print("the rename box shows its whole title")
+    session.popup_then(["Down"], *["Down"] * 5, "Return")  # File > Rename Image...
+    box = session.dialog("Rename Image")
+    check_whole_title(session, box)
+    session.key("Escape")  # Cancel: the picture keeps its name
+    wait_for("the rename box to close", lambda: not session.windows(exact_name("Rename Image")))
+    session.x("xdotool", "windowactivate", "--sync", window)
+
     print("the list's menu from the keyboard: the Menu key and Shift+F10")
     for keys in ("Menu", "shift+F10"):
         before = session.program_windows()
@@ -266,11 +428,10 @@ def run(session, fixtures):
     wait_for("the window moved and sized by the window manager",
              lambda: session.outer_bounds(window)[2:] == (760, 560))
     saved = session.outer_bounds(window)
-    screen = (0, 0, 1280, 1024)
     for leave in ("Escape", "the View menu"):
         session.x("xdotool", "windowactivate", "--sync", window)
         session.popup_then(["Right", "Down"], "Return")  # View > Full Screen
-        session.wait_bounds(window, screen, "full-screen mode")
+        session.wait_bounds(window, SCREEN, "full-screen mode")
         if leave == "Escape":
             session.key("Escape")
         else:
@@ -317,6 +478,20 @@ def run(session, fixtures):
     session.key("Down")  # Next: entry 1, and the playlist is changed
     session.popup_then(["Down"], "Up", "Return")  # File > Exit, the last item
     confirm = session.dialog("Confirm")
+    # The question's outer frame, title bar included, sits near the middle of the window's.
+    x, y, width, height = session.outer_bounds(window)
+    place = (x + width // 2 - 150, y + height // 2 - 100)
+    try:
+        wait_for("the question's frame placed",
+                 lambda: session.outer_bounds(confirm)[:2] == place, timeout=5)
+    except Failure:
+        raise Failure(f"the question's frame is at {session.outer_bounds(confirm)[:2]}, "
+                      f"expected {place} for the window's frame at {(x, y, width, height)}")
+    if session.reader:
+        question = {"title": "Confirm", "texts": ["Do you want to save the playlist?"],
+                    "buttons": ["Yes", "No", "Cancel"]}
+        session.wait_accessible("the close question read as a message box",
+                                lambda t: t.message_boxes() == [question])
     session.x("xdotool", "windowactivate", "--sync", confirm)
     session.key("Return")  # Yes, the default button
     try:
@@ -359,6 +534,9 @@ def main(program, fixtures):
                 print("SKIP: Xvfb could not start an X server")
                 return SKIP
             session.start_window_manager()
+            why_not = session.start_accessibility()
+            if why_not:
+                print(f"SKIP (what a screen reader reads): {why_not}")
             run(session, pathlib.Path(fixtures))
         except Failure as failure:
             print("FAIL:", failure)
