@@ -42,7 +42,7 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectRenameCommands();
   connectPrintCommands();
   connectViewOptions();
-  connectMainMenus();
+  connectMenuEnabling();
   connectHelp();
 
   // The design's client area; the menu bar comes on top of it.

@@ -159,11 +159,13 @@ public:
   void mnuIgnoreClick();
   void BackgroundColour1Click();
   void Splitter1Moved();
-  // The File and View menus' enabling, each time the menu opens (view/main_menus.cpp).
+  // Every menu's enabling, each time the menu opens (view/menu_state.cpp).
   void File1Click();
   void View1Click();
-  // Help and About (view/help_commands.cpp).
   void Help1Click();
+  void PopupMenu1Popup();
+  void PopupMenu2Popup();
+  // Help and About (view/help_commands.cpp).
   void Help2Click();
   void About1Click();
   // Hands a file to the desktop's handler for its type; tests put a recorder in its place.
@@ -214,8 +216,6 @@ public:
   void mnuRemoveClick();
   void CheckAll1Click();
   void UncheckAll1Click();
-  void PopupMenu1Popup();
-  void PopupMenu2Popup();
 
   // Rotation (edit/rotate_commands.cpp). The Reverse Rotation item inverts its own check mark
   // (a checkable action) before mnuReverseClick runs.
@@ -255,7 +255,7 @@ private:
   void connectApp();
   void connectFullScreen();
   void connectViewOptions();
-  void connectMainMenus();
+  void connectMenuEnabling();
   void connectHelp();
   void connectRotateCommands();
   void connectSaveCommands();
@@ -300,6 +300,7 @@ private:
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();
+  // What the menus' enabling reads when one opens (view/menu_state.cpp).
   MenuState menuState() const;
 
   // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).

@@ -1,11 +1,10 @@
-// Opening and saving playlists, the check-mark commands and the context menus' enabling.
+// Opening and saving playlists, and the check-mark commands.
 #include "form/dialogs.h"
 #include "form/file_name_text.h"
 #include "form/main_window.h"
 #include "form/picture_area.h"
 #include "form/picture_list.h"
 #include "playlist/playlist_file.h"
-#include "playlist/popup_enabling.h"
 #include "show/folder_scan.h"
 
 #include <QFileInfo>
@@ -30,8 +29,6 @@ void TForm1::connectPlaylistCommands() {
   wire(mnuRemove, &QAction::triggered, &TForm1::mnuRemoveClick);
   wire(CheckAll1, &QAction::triggered, &TForm1::CheckAll1Click);
   wire(UncheckAll1, &QAction::triggered, &TForm1::UncheckAll1Click);
-  wire(PopupMenu1, &QMenu::aboutToShow, &TForm1::PopupMenu1Popup);
-  wire(PopupMenu2, &QMenu::aboutToShow, &TForm1::PopupMenu2Popup);
   connect(ListBox1, &PictureList::contextMenuWanted, this,
           [this](const QPoint& at) { PopupMenu2->popup(at); });
 }
@@ -126,38 +123,6 @@ void TForm1::CheckAll1Click() {
 
 void TForm1::UncheckAll1Click() {
   ListBox1->entries().setAllChecked(false);
-}
-
-MenuState TForm1::menuState() const {
-  MenuState s;
-  s.count = ListBox1->count();
-  s.selected = ListBox1->itemIndex();
-  if (s.selected >= 0)
-    s.selectedText = ListBox1->text(s.selected).toStdString();
-  s.current = CurrentIndex;
-  s.currentChecked = ListBox1->isChecked(CurrentIndex);
-  s.pictureShown = Image1->bitmap().width() != 0;
-  s.showStopped = !showRunning();
-  s.fullScreen = isFullScreenMode();
-  return s;
-}
-
-void TForm1::PopupMenu1Popup() {
-  const PictureMenuEnabling e = pictureMenuEnabling(menuState());
-  mnuAdd->setEnabled(e.add);
-  mnuRemove->setEnabled(e.remove);
-  ExitFullScreen1->setEnabled(e.exitFullScreen);
-  FullScreen1->setEnabled(e.fullScreen);
-  SaveImageAs1->setEnabled(e.saveImageAs);
-  RenameImage1->setEnabled(e.renameImage);
-}
-
-void TForm1::PopupMenu2Popup() {
-  const ListMenuEnabling e = listMenuEnabling(menuState());
-  CheckAll1->setEnabled(e.checkAll);
-  UncheckAll1->setEnabled(e.uncheckAll);
-  SaveImageAs2->setEnabled(e.saveImageAs);
-  RenameImage2->setEnabled(e.renameImage);
 }
 
 } // namespace lantavue

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QMenu>
 
 namespace lantavue {
 
@@ -19,13 +18,8 @@ bool isFile(const QString& path) {
 
 void TForm1::connectHelp() {
   openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  wire(Help1, &QMenu::aboutToShow, &TForm1::Help1Click);
   wire(Help2, &QAction::triggered, &TForm1::Help2Click);
   wire(About1, &QAction::triggered, &TForm1::About1Click);
-}
-
-void TForm1::Help1Click() {
-  Help2->setEnabled(isFile(files_.helpPath));
 }
 
 void TForm1::Help2Click() {

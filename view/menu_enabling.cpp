@@ -4,20 +4,31 @@
 
 namespace lantavue {
 
-MainMenuEnabling mainMenuEnabling(const MenuState& s) {
-  const bool listed = s.count > 0;
+bool isEnabled(MenuRule rule, const MenuState& s) {
   // The commands on the selected entry's picture wait while a show runs.
   const bool onSelected = s.selected >= 0 && s.showStopped;
-  MainMenuEnabling e{};
-  e.savePlaylist = listed;
-  e.savePlaylistAs = listed;
-  e.undoRotation = onSelected && splitMarker(s.selectedText).degrees != 0;
-  e.saveImageAs = onSelected;
-  e.renameImage = onSelected;
-  e.print = onSelected;
-  e.fullScreen = !s.fullScreen;
-  e.exitFullScreen = s.fullScreen;
-  return e;
+  // Add and Remove act on the shown entry's check mark.
+  const bool onShownEntry = s.pictureShown && s.current >= 0 && s.current < s.count;
+  switch (rule) {
+  case MenuRule::Listed:
+    return s.count > 0;
+  case MenuRule::OnSelected:
+    return onSelected;
+  case MenuRule::UndoRotation:
+    return onSelected && splitMarker(s.selectedText).degrees != 0;
+  case MenuRule::AddToPlaylist:
+    return onShownEntry && !s.currentChecked && s.showStopped;
+  case MenuRule::RemoveFromPlaylist:
+    // Offered exactly where Add is not, and never while a show runs.
+    return onShownEntry && !isEnabled(MenuRule::AddToPlaylist, s) && s.showStopped;
+  case MenuRule::NormalScreen:
+    return !s.fullScreen;
+  case MenuRule::FullScreen:
+    return s.fullScreen;
+  case MenuRule::HelpFile:
+    return s.helpFileExists;
+  }
+  return false;
 }
 
 } // namespace lantavue
