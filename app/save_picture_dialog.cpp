@@ -18,11 +18,9 @@ bool isKnownFileTypeSuffix(const QString& suffix) {
 void SavePictureFileDialog::accept() {
   const QStringList files = selectedFiles();
   if (files.size() == 1 && !defaultSuffix().isEmpty() && !QFileInfo(files.front()).isDir()) {
-    const std::string named =
-        nameWithTypeExtension(nameBytes(files.front()), nameBytes(QLatin1Char('.') + defaultSuffix()),
-                              [](std::string_view suffix) {
-                                return isKnownFileTypeSuffix(nameText(suffix));
-                              });
+    const std::string named = nameWithTypeExtension(
+        nameBytes(files.front()), nameBytes(QLatin1Char('.') + defaultSuffix()),
+        [](std::string_view suffix) { return isKnownFileTypeSuffix(nameText(suffix)); });
     if (nameText(named) != files.front())
       selectFile(nameText(named));
   }

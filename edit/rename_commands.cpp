@@ -27,8 +27,9 @@ void TForm1::RenameImageClick() {
   const EntryFile file = locateEntry(folder, nameBytes(ListBox1->text(selected)), *fileLookup_);
   const std::string& oldName = file.path.empty() ? file.name : file.foundName;
   // Cancel gives back the proposal, so the rename goes on and only lowers the extension.
-  const QString answer = dialogs_->inputBox(this, QStringLiteral("Rename Image"),
-                                            QStringLiteral("Type a new name..."), nameText(oldName));
+  const QString answer =
+      dialogs_->inputBox(this, QStringLiteral("Rename Image"), QStringLiteral("Type a new name..."),
+                         nameText(oldName));
   const std::optional<std::string> renamed = renamePicture(folder, oldName, nameBytes(answer));
   if (!renamed) {
     dialogs_->showMessage(this, QString::fromUtf8(kRenameFailedMessage));

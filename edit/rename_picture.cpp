@@ -1,8 +1,8 @@
 #include "edit/rename_picture.h"
 
 #include "edit/picture_names.h"
-#include "platform/file_rename.h"
 #include "platform/ascii_case.h"
+#include "platform/file_rename.h"
 #include "show/file_lookup.h"
 
 namespace lantavue {

@@ -41,9 +41,8 @@ void TForm1::SaveImageAs2Click() {
   const std::string found = shownPicture_
                                 ? shownPicture_->path
                                 : locateEntry(nameBytes(PictureFolder), entry, *fileLookup_).path;
-  const SaveDialogSetup setup = found.empty()
-                                    ? saveDialogSetup(nameBytes(PictureFolder), entry)
-                                    : saveDialogSetupForFile(found, entry);
+  const SaveDialogSetup setup = found.empty() ? saveDialogSetup(nameBytes(PictureFolder), entry)
+                                              : saveDialogSetupForFile(found, entry);
   // An entry of another type leaves the file type the user chose last.
   if (setup.fileType != 0)
     savePictureFileType_ = setup.fileType;

@@ -1,13 +1,13 @@
 #include "edit/save_picture.h"
 
 #include "edit/picture_names.h"
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/codecs/bmp_writer.h"
 #include "platform/codecs/gif_writer.h"
 #include "platform/codecs/jpeg_writer.h"
 #include "platform/codecs/picture_file.h"
 #include "platform/codecs/png_writer.h"
-#include "platform/ascii_case.h"
 
 #include <exception>
 

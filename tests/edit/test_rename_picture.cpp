@@ -44,8 +44,8 @@ ino_t inodeOf(const std::string& path) {
 
 TEST(RenamePicture, RenamesTheFileAndGivesTheNewEntry) {
   struct Case {
-    const char* file;   // the picture, relative to the folder
-    const char* answer; // the input box's answer (Cancel gives the proposal)
+    const char* file;     // the picture, relative to the folder
+    const char* answer;   // the input box's answer (Cancel gives the proposal)
     const char* newEntry; // also the new path relative to the folder
   };
   const Case cases[] = {
@@ -81,7 +81,8 @@ TEST(RenamePicture, SameNameSucceedsWithoutTouchingTheFile) {
   const ino_t before = inodeOf(path);
   EXPECT_EQ(renamePicture(folder.path(), "pier.jpg", "pier.jpg"),
             std::optional<std::string>("pier.jpg"));
-  EXPECT_EQ(renamePicture(folder.path(), "pier.jpg", "pier"), std::optional<std::string>("pier.jpg"));
+  EXPECT_EQ(renamePicture(folder.path(), "pier.jpg", "pier"),
+            std::optional<std::string>("pier.jpg"));
   EXPECT_EQ(inodeOf(path), before);
   EXPECT_EQ(readBytes(path), "picture bytes");
 }

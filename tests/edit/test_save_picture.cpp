@@ -83,9 +83,12 @@ TEST(SaveDialogName, ASuffixOfNoKnownTypeIsNoExtension) {
     const char* saved;
   };
   const Case cases[] = {
-      {"IMG.2020", "IMG.2020.jpg"},       {"St. Ives", "St. Ives.jpg"},
-      {"IMG.2020.jpg", "IMG.2020.jpg"},   {"harbour.jpeg", "harbour.jpeg"},
-      {"harbour.PNG", "harbour.PNG"},     {"notes.txt", "notes.txt"},
+      {"IMG.2020", "IMG.2020.jpg"},
+      {"St. Ives", "St. Ives.jpg"},
+      {"IMG.2020.jpg", "IMG.2020.jpg"},
+      {"harbour.jpeg", "harbour.jpeg"},
+      {"harbour.PNG", "harbour.PNG"},
+      {"notes.txt", "notes.txt"},
       {"/pics/a.b/pier", "/pics/a.b/pier.jpg"},
   };
   for (const Case& c : cases)
