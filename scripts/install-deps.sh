@@ -13,6 +13,8 @@ packages=(
   # printing through a CUPS scheduler of the tests' own
   cups printer-driver-cups-pdf poppler-utils util-linux
   python3
+  # renames on Windows disks: NTFS and FAT images the tests make and mount through FUSE
+  ntfs-3g dosfstools fusefat
   # the help file: its compiler, a reader library's tools for its test, a viewer, and the
   # desktop opener through which the program hands the file to that viewer
   fp-utils-3.2.2 libchm-bin xchm xdg-utils
