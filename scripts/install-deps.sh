@@ -19,6 +19,8 @@ packages=(
   python3
   # a Turkish locale, under which the C library's tolower does not lower "I"
   locales
+  # renames on Windows disks: NTFS and FAT images the tests make and mount through FUSE
+  ntfs-3g dosfstools fusefat
   # the help file: its compiler, a reader library's tools for its test, a viewer, and the
   # desktop opener through which the program hands the file to that viewer
   fp-utils-3.2.2 libchm-bin xchm xdg-utils

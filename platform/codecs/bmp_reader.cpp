@@ -177,11 +177,13 @@ Header readHeader(Head& bytes) {
   return h;
 }
 
-// The pixels start at bfOffBits when it points past the header and into the
-// file; writers that leave it zero or wrong put them right after the palette.
-std::uint64_t pixelOffset(Head& bytes, const Header& h, std::uint64_t fileSize) {
+// The pixels start at bfOffBits when it points past the header; writers that leave it zero, or
+// pointing into the header, put them right after the palette. An offset at or past the end of
+// the file is kept, and so found truncated: the file lost its pixels, and whatever follows the
+// palette (often zeros) is not them.
+std::uint64_t pixelOffset(Head& bytes, const Header& h) {
   const std::uint64_t claimed = readU32(bytes, 10);
-  if (claimed >= h.paletteOffset && claimed < fileSize)
+  if (claimed >= h.paletteOffset)
     return claimed;
   return h.paletteOffset + h.paletteEntries * h.paletteEntrySize;
 }
@@ -364,7 +366,7 @@ Bitmap decodeBmp(ByteSource& source) {
   Head head(source);
   const Header h = readHeader(head);
   Bitmap::checkSize(h.width, h.height);
-  const std::uint64_t offset = pixelOffset(head, h, source.size());
+  const std::uint64_t offset = pixelOffset(head, h);
   std::vector<PaletteColour> palette;
   if (h.bpp <= 8)
     palette = readPalette(head, h, offset);

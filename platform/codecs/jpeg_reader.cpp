@@ -22,32 +22,83 @@ namespace {
   std::longjmp(trap->jump, 1);
 }
 
-// Warnings about damaged data stay quiet and libjpeg carries on. Running out of data is fatal:
-// libjpeg would paint the missing part grey, and a file cut short is reported instead.
+// Feeds libjpeg from a ByteSource, a block at a time. A source that runs dry gets an end
+// marker and the end-of-data warning (onMessage decides what that means); a read error stops the
+// decode at once, as no exception may cross libjpeg's C frames.
+struct SourceManager {
+  jpeg_source_mgr manager; // first, so libjpeg's pointer to it also points to this
+  ByteSource* source = nullptr;
+  bool endMayCome = false; // the headers are read: the end of the data may be only a lost marker
+  bool endReached = false; // libjpeg was given the stand-in end marker
+};
+
+SourceManager& inputOf(j_common_ptr cinfo) {
+  return *reinterpret_cast<SourceManager*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
+}
+
+ByteSource& sourceOf(j_decompress_ptr cinfo) {
+  return *reinterpret_cast<SourceManager*>(cinfo->src)->source;
+}
+
+[[noreturn]] void stopCutShort(j_common_ptr cinfo) {
+  cinfo->err->msg_code = JWRN_JPEG_EOF;
+  jumpOnJpegError(cinfo);
+}
+
+// Warnings about damaged data stay quiet and libjpeg carries on. At the end of the data libjpeg
+// gets an end marker in place of what is missing and paints the rest grey, so a file cut short
+// is refused; but a file whose picture data is whole and only its end marker is lost reaches the
+// end in the same way, when the decoder looks ahead for the marker. Huffman decoding warns as
+// soon as it wants a bit that is not there, so the end passes, and any warning after it means the
+// picture needed data the file does not have. Arithmetic decoding reads zeros past a marker
+// without a word, as its convention allows, so there the end is always fatal. Files of several
+// scans are checked once all of them are read (completeScans).
 void onMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-    jumpOnJpegError(cinfo);
+  if (level >= 0)
+    return;
+  SourceManager& input = inputOf(cinfo);
+  if (input.endReached)
+    stopCutShort(cinfo);
+  if (cinfo->err->msg_code != JWRN_JPEG_EOF)
+    return;
+  input.endReached = true;
+  if (!input.endMayCome || reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
+    stopCutShort(cinfo);
 }
 
 // A progressive file can repeat scans without end, each one a pass over the whole picture;
 // real files have a few dozen at most.
 constexpr int kMaxScans = 500;
 
-void limitScans(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-    stop(cinfo, "Too many scans");
-}
-
-// Feeds libjpeg from a ByteSource, a block at a time. A source that runs dry gets an end
-// marker and the end-of-data warning, which onMessage makes fatal; a read error stops the
-// decode at once, as no exception may cross libjpeg's C frames.
-struct SourceManager {
-  jpeg_source_mgr manager; // first, so libjpeg's pointer to it also points to this
-  ByteSource* source = nullptr;
+// libjpeg calls the monitor at least once during every scan of a file of several scans, while
+// the scan's components and coefficient band are in cinfo; each band that a scan brings to full
+// precision (no bits left for a later scan) is noted per component.
+struct ScanMonitor {
+  jpeg_progress_mgr manager; // first, so libjpeg's pointer to it also points to this
+  std::uint64_t finishedBands[MAX_COMPONENTS] = {};
 };
 
-ByteSource& sourceOf(j_decompress_ptr cinfo) {
-  return *reinterpret_cast<SourceManager*>(cinfo->src)->source;
+void watchScans(j_common_ptr common) {
+  auto* const cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number > kMaxScans)
+    stop(common, "Too many scans");
+  auto& monitor = *reinterpret_cast<ScanMonitor*>(cinfo->progress);
+  if (cinfo->Al != 0 || cinfo->Ss > cinfo->Se || cinfo->Se >= DCTSIZE2)
+    return;
+  const std::uint64_t upToEnd =
+      cinfo->Se == DCTSIZE2 - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (cinfo->Se + 1)) - 1;
+  const std::uint64_t band = upToEnd & ~((std::uint64_t{1} << cinfo->Ss) - 1);
+  for (int i = 0; i < cinfo->comps_in_scan; ++i)
+    monitor.finishedBands[cinfo->cur_comp_info[i]->component_index] |= band;
+}
+
+// Whether the scans read give every coefficient of every component at full precision, as the
+// whole of a file of several scans does: one that ends early lacks the later scans.
+bool completeScans(const jpeg_decompress_struct& cinfo, const ScanMonitor& monitor) {
+  for (int c = 0; c < cinfo.num_components; ++c)
+    if (monitor.finishedBands[c] != ~std::uint64_t{0})
+      return false;
+  return true;
 }
 
 void initSource(j_decompress_ptr) {}
@@ -104,7 +155,7 @@ struct Decompressor {
     cinfo.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = jumpOnJpegError;
     trap.manager.emit_message = onMessage;
-    progress.progress_monitor = limitScans;
+    scans.manager.progress_monitor = watchScans;
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
   Decompressor(const Decompressor&) = delete;
@@ -116,7 +167,7 @@ struct Decompressor {
 
   jpeg_decompress_struct cinfo{};
   JpegErrorTrap trap{};
-  jpeg_progress_mgr progress{};
+  ScanMonitor scans{};
   SourceManager input{};
 };
 
@@ -124,7 +175,7 @@ bool readHeader(Decompressor& d, ByteSource& source) {
   if (setjmp(d.trap.jump))
     return false;
   jpeg_create_decompress(&d.cinfo);
-  d.cinfo.progress = &d.progress;
+  d.cinfo.progress = &d.scans.manager;
   d.input.source = &source;
   d.input.manager.init_source = initSource;
   d.input.manager.fill_input_buffer = fillInputBuffer;
@@ -209,7 +260,11 @@ void readRowsCmyk(jpeg_decompress_struct& cinfo, Bitmap& bitmap) {
 bool readPixels(Decompressor& d, Bitmap& bitmap) {
   if (setjmp(d.trap.jump))
     return false;
+  d.input.endMayCome = true;
+  // A file of several scans is read to its end here, before the first row comes out.
   jpeg_start_decompress(&d.cinfo);
+  if (d.input.endReached && jpeg_has_multiple_scans(&d.cinfo) && !completeScans(d.cinfo, d.scans))
+    stopCutShort(reinterpret_cast<j_common_ptr>(&d.cinfo));
   if (d.cinfo.out_color_space == JCS_CMYK)
     readRowsCmyk(d.cinfo, bitmap);
   else

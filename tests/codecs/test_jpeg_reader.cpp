@@ -193,12 +193,60 @@ TEST(JpegReader, EndlessScansAreRefused) {
                             "Cannot read JPEG picture: Too many scans"));
 }
 
-TEST(JpegReader, EveryCutShortFileIsRefused) {
-  for (const char* file : {"jpeg/texture.jpg", "jpeg/progressive.jpg", "jpeg/arithmetic.jpg"}) {
+// A picture with detail in every block and every component, so that each scan holds data.
+std::vector<std::uint8_t> textured(test::JpegOptions options) {
+  return test::encodeJpeg(
+      45, 29, 3,
+      [](JDIMENSION y, std::span<JSAMPLE> row) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          const std::size_t x = i / 3, c = i % 3;
+          row[i] = static_cast<JSAMPLE>(((x * x + 3 * y) * (c + 1) + 40 * c) % 256);
+        }
+      },
+      options);
+}
+
+// A file whose picture data is whole but whose end marker (FF D9) is lost, in part or in full,
+// shows as the whole file does; one cut anywhere before, in its headers, inside a scan or between
+// two scans of a progressive file, is refused. Arithmetic coding stuffs zeros past a marker as
+// its rule, so there a lost end cannot be told from lost data, and every cut is refused.
+TEST(JpegReader, OnlyALostEndMarkerIsForgiven) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool forgiven;
+  } files[] = {
+      {"baseline", readFixture("jpeg/texture.jpg"), true},
+      {"progressive", readFixture("jpeg/progressive.jpg"), true},
+      {"progressive, textured", textured({.progressive = true}), true},
+      {"a scan per component", textured({.scanPerComponent = true}), true},
+      {"restart markers", textured({.restartRows = 1}), true},
+      {"grey", readFixture("jpeg/grey.jpg"), true},
+      {"CMYK", readFixture("jpeg/cmyk_adobe.jpg"), true},
+      {"arithmetic", readFixture("jpeg/arithmetic.jpg"), false},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::vector<std::uint8_t> whole = toRgb888(decodeJpeg(file.bytes));
+    ASSERT_TRUE(file.bytes.size() > 2 && file.bytes[file.bytes.size() - 2] == 0xFF &&
+                file.bytes.back() == 0xD9);
+    for (std::size_t length = 0; length < file.bytes.size(); ++length) {
+      const auto cut = std::span(file.bytes).first(length);
+      if (file.forgiven && length >= file.bytes.size() - 2)
+        EXPECT_EQ(toRgb888(decodeJpeg(cut)), whole) << "cut to " << length;
+      else
+        EXPECT_THROW(decodeJpeg(cut), LantavueError) << "cut to " << length;
+    }
+  }
+}
+
+// Cut inside the last scan, the picture data is refused as ending early, baseline or not.
+TEST(JpegReader, DataCutShortSaysSo) {
+  for (const char* file : {"jpeg/texture.jpg", "jpeg/progressive.jpg"}) {
     const std::vector<std::uint8_t> bytes = readFixture(file);
-    for (std::size_t length = 0; length < bytes.size(); ++length)
-      EXPECT_THROW(decodeJpeg(std::span(bytes).first(length)), LantavueError)
-          << file << " cut to " << length;
+    EXPECT_TRUE(throwsMessage([&] { decodeJpeg(std::span(bytes).first(bytes.size() - 12)); },
+                              "Cannot read JPEG picture: Premature end of JPEG file"))
+        << file;
   }
 }
 

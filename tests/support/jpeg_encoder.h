@@ -15,8 +15,11 @@
 namespace lantavue::test {
 
 struct JpegOptions {
-  int quality = 75;            // libjpeg's own default
-  bool optimizeCoding = false; // Huffman tables fitted to the picture
+  int quality = 75;              // libjpeg's own default
+  bool optimizeCoding = false;   // Huffman tables fitted to the picture
+  bool progressive = false;      // libjpeg's standard progression of scans
+  bool scanPerComponent = false; // sequential, each component in a scan of its own
+  int restartRows = 0;           // a restart marker after every so many rows of blocks
 };
 
 // A width x height picture of 1 (grey) or 3 (RGB) components a pixel; fillRow writes row y's
@@ -39,6 +42,15 @@ encodeJpeg(JDIMENSION width, JDIMENSION height, int components,
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   cinfo.optimize_coding = options.optimizeCoding ? TRUE : FALSE;
+  cinfo.restart_in_rows = options.restartRows;
+  if (options.progressive)
+    jpeg_simple_progression(&cinfo);
+  static const jpeg_scan_info kScanPerComponent[] = {
+      {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+  if (options.scanPerComponent) {
+    cinfo.scan_info = kScanPerComponent;
+    cinfo.num_scans = components;
+  }
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * components);
   for (JDIMENSION y = 0; y < height; ++y) {
