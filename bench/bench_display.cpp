@@ -4,9 +4,9 @@
 // whose every pixel is data.
 
 #include "bench/timing.h"
-#include "platform/bitmap.h"
+#include "core/picture/bitmap.h"
 
-#include "form/display_image.h"
+#include "window/form/display_image.h"
 
 #include <benchmark/benchmark.h>
 

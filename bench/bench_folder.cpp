@@ -2,7 +2,7 @@
 
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "show/folder_scan.h"
+#include "core/show/folder_scan.h"
 #include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>

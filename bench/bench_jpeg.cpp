@@ -4,9 +4,9 @@
 #include "bench/summary.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
-#include "platform/bitmap.h"
-#include "platform/codecs/jpeg_reader.h"
-#include "platform/pixel_pool.h"
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/jpeg_reader.h"
+#include "core/picture/pixel_pool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "bench/file_bytes.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "platform/atomic_file.h"
-#include "playlist/playlist_file.h"
+#include "core/files/atomic_file.h"
+#include "core/playlist/playlist_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 #include "bench/summary.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
-#include "platform/bitmap.h"
-#include "platform/codecs/png_reader.h"
-#include "platform/pixel_memory.h"
-#include "platform/pixel_pool.h"
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/png_reader.h"
+#include "core/picture/pixel_memory.h"
+#include "core/picture/pixel_pool.h"
 
 #include <benchmark/benchmark.h>
 

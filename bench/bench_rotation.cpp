@@ -3,8 +3,8 @@
 #include "bench/pixel_buffer.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "platform/bitmap.h"
-#include "show/rotation.h"
+#include "core/picture/bitmap.h"
+#include "core/show/rotation.h"
 
 #include <benchmark/benchmark.h>
 

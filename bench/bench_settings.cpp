@@ -4,11 +4,11 @@
 // reads or writes through fresh memory or fresh page cache costs the kernel (and on a virtual
 // machine, the host) far more than any later round, whichever subject happens to run first.
 
-#include "app/settings_file.h"
+#include "core/app/settings_file.h"
 #include "bench/file_bytes.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>

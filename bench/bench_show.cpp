@@ -2,18 +2,18 @@
 // image ready (offscreen platform), read at the click and prepared ahead; a run of Next steps at
 // a viewer's pace with the peak memory it takes; and the display copy alone.
 
-#include "app/qt_dialogs.h"
+#include "window/app/qt_dialogs.h"
 #include "bench/summary.h"
 #include "tests/support/scratch_folder.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
-#include "form/display_image.h"
-#include "form/load_ahead.h"
-#include "form/main_window.h"
-#include "form/picture_area.h"
-#include "form/picture_list.h"
-#include "platform/bitmap.h"
-#include "platform/codecs/jpeg_reader.h"
+#include "window/form/display_image.h"
+#include "window/form/load_ahead.h"
+#include "window/form/main_window.h"
+#include "window/form/picture_area.h"
+#include "window/form/picture_list.h"
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/jpeg_reader.h"
 
 #include <QApplication>
 

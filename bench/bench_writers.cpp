@@ -3,11 +3,11 @@
 
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "platform/bitmap.h"
-#include "platform/codecs/colour_reduction.h"
-#include "platform/codecs/gif_writer.h"
-#include "platform/codecs/jpeg_writer.h"
-#include "platform/codecs/png_writer.h"
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/colour_reduction.h"
+#include "core/picture/codecs/gif_writer.h"
+#include "core/picture/codecs/jpeg_writer.h"
+#include "core/picture/codecs/png_writer.h"
 
 #include <benchmark/benchmark.h>
 

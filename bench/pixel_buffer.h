@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pixel_memory.h"
+#include "core/picture/pixel_memory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Draws the program's icon into PNG files for the desktop's icon theme, with the same painter
 // code that draws the window's own icon, so the two never drift apart.
-#include "app/icon_shapes.h"
+#include "window/app/icon_shapes.h"
 
 #include <QDir>
 #include <QImage>

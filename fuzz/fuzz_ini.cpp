@@ -2,9 +2,9 @@
 // them and checks that it reads back as written: same folder and position, and the entries
 // in order, names that are exactly equal sharing the first one's place and the last one's
 // check mark, every other entry (names that differ only in case too) in its own.
-#include "platform/error.h"
-#include "platform/text_encoding.h"
-#include "playlist/playlist_file.h"
+#include "core/base/error.h"
+#include "core/files/text_encoding.h"
+#include "core/playlist/playlist_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to one picture reader, chosen by LANTAVUE_FUZZ_KIND. A reader must
 // either decode or throw LantavueError; anything else, or a sanitizer report, is a fault.
-#include "platform/codecs/picture_file.h"
-#include "platform/error.h"
+#include "core/picture/codecs/picture_file.h"
+#include "core/base/error.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tools/probe_output.h"
 
-#include "platform/text_encoding.h"
+#include "core/files/text_encoding.h"
 
 namespace lantavue {
 

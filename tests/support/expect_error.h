@@ -4,7 +4,7 @@
 // Used as EXPECT_TRUE(throwsMessage([&] { ... }, "text")) << context; a failure names
 // what was thrown instead.
 
-#include "platform/error.h"
+#include "core/base/error.h"
 
 #include <gtest/gtest.h>
 

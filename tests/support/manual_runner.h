@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/worker_thread.h"
+#include "core/base/worker_thread.h"
 
 #include <deque>
 #include <functional>

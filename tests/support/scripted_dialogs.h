@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/dialogs.h"
+#include "window/form/dialogs.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // Bitmaps for the codec tests: random pixels in any format, and a smooth picture that lossy
 // codecs can be held to. Header-only and free of Qt.
 
-#include "platform/bitmap.h"
+#include "core/picture/bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/main_window.h"
+#include "window/form/main_window.h"
 #include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"

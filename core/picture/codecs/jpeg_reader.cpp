@@ -1,0 +1,300 @@
+#include "core/picture/codecs/jpeg_reader.h"
+
+#include "core/picture/codecs/jpeg_error_trap.h"
+#include "core/picture/codecs/picture_file.h"
+#include "core/base/error.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace lantavue {
+namespace {
+
+// The same way out for failures the reader finds itself.
+[[noreturn]] void stop(j_common_ptr cinfo, const char* text) {
+  auto* trap = reinterpret_cast<JpegErrorTrap*>(cinfo->err);
+  std::snprintf(trap->message, sizeof trap->message, "%s", text);
+  std::longjmp(trap->jump, 1);
+}
+
+// Feeds libjpeg from a ByteSource, a block at a time. A source that runs dry gets an end
+// marker and the end-of-data warning (onMessage decides what that means); a read error stops the
+// decode at once, as no exception may cross libjpeg's C frames.
+struct SourceManager {
+  jpeg_source_mgr manager; // first, so libjpeg's pointer to it also points to this
+  ByteSource* source = nullptr;
+  bool endMayCome = false; // the headers are read: the end of the data may be only a lost marker
+  bool endReached = false; // libjpeg was given the stand-in end marker
+};
+
+SourceManager& inputOf(j_common_ptr cinfo) {
+  return *reinterpret_cast<SourceManager*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
+}
+
+ByteSource& sourceOf(j_decompress_ptr cinfo) {
+  return *reinterpret_cast<SourceManager*>(cinfo->src)->source;
+}
+
+[[noreturn]] void stopCutShort(j_common_ptr cinfo) {
+  cinfo->err->msg_code = JWRN_JPEG_EOF;
+  jumpOnJpegError(cinfo);
+}
+
+// Warnings about damaged data stay quiet and libjpeg carries on. At the end of the data libjpeg
+// gets an end marker in place of what is missing and paints the rest grey, so a file cut short
+// is refused; but a file whose picture data is whole and only its end marker is lost reaches the
+// end in the same way, when the decoder looks ahead for the marker. Huffman decoding warns as
+// soon as it wants a bit that is not there, so the end passes, and any warning after it means the
+// picture needed data the file does not have. Arithmetic decoding reads zeros past a marker
+// without a word, as its convention allows, so there the end is always fatal. Files of several
+// scans are checked once all of them are read (completeScans).
+void onMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0)
+    return;
+  SourceManager& input = inputOf(cinfo);
+  if (input.endReached)
+    stopCutShort(cinfo);
+  if (cinfo->err->msg_code != JWRN_JPEG_EOF)
+    return;
+  input.endReached = true;
+  if (!input.endMayCome || reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
+    stopCutShort(cinfo);
+}
+
+// A progressive file can repeat scans without end, each one a pass over the whole picture;
+// real files have a few dozen at most.
+constexpr int kMaxScans = 500;
+
+// libjpeg calls the monitor at least once during every scan of a file of several scans, while
+// the scan's components and coefficient band are in cinfo; each band that a scan brings to full
+// precision (no bits left for a later scan) is noted per component.
+struct ScanMonitor {
+  jpeg_progress_mgr manager; // first, so libjpeg's pointer to it also points to this
+  std::uint64_t finishedBands[MAX_COMPONENTS] = {};
+};
+
+void watchScans(j_common_ptr common) {
+  auto* const cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number > kMaxScans)
+    stop(common, "Too many scans");
+  auto& monitor = *reinterpret_cast<ScanMonitor*>(cinfo->progress);
+  if (cinfo->Al != 0 || cinfo->Ss > cinfo->Se || cinfo->Se >= DCTSIZE2)
+    return;
+  const std::uint64_t upToEnd =
+      cinfo->Se == DCTSIZE2 - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (cinfo->Se + 1)) - 1;
+  const std::uint64_t band = upToEnd & ~((std::uint64_t{1} << cinfo->Ss) - 1);
+  for (int i = 0; i < cinfo->comps_in_scan; ++i)
+    monitor.finishedBands[cinfo->cur_comp_info[i]->component_index] |= band;
+}
+
+// Whether the scans read give every coefficient of every component at full precision, as the
+// whole of a file of several scans does: one that ends early lacks the later scans.
+bool completeScans(const jpeg_decompress_struct& cinfo, const ScanMonitor& monitor) {
+  for (int c = 0; c < cinfo.num_components; ++c)
+    if (monitor.finishedBands[c] != ~std::uint64_t{0})
+      return false;
+  return true;
+}
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+  static const JOCTET kEndMarker[] = {0xFF, JPEG_EOI};
+  std::span<const std::uint8_t> block;
+  bool failed = false;
+  try {
+    block = sourceOf(cinfo).next(SIZE_MAX);
+  } catch (const LantavueError&) {
+    failed = true;
+  }
+  if (failed)
+    stop(reinterpret_cast<j_common_ptr>(cinfo), "Cannot read the file");
+  if (block.empty()) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEndMarker;
+    cinfo->src->bytes_in_buffer = sizeof kEndMarker;
+    return TRUE;
+  }
+  cinfo->src->next_input_byte = block.data();
+  cinfo->src->bytes_in_buffer = block.size();
+  return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0)
+    return;
+  jpeg_source_mgr& src = *cinfo->src;
+  const auto wanted = static_cast<std::uint64_t>(count);
+  if (wanted <= src.bytes_in_buffer) {
+    src.next_input_byte += wanted;
+    src.bytes_in_buffer -= wanted;
+    return;
+  }
+  const std::uint64_t beyond = wanted - src.bytes_in_buffer;
+  src.bytes_in_buffer = 0;
+  bool failed = false;
+  try {
+    sourceOf(cinfo).skip(beyond); // a skip past the end shows at the next fill
+  } catch (const LantavueError&) {
+    failed = true;
+  }
+  if (failed)
+    stop(reinterpret_cast<j_common_ptr>(cinfo), "Cannot read the file");
+}
+
+// Owns the decompressor. Every libjpeg call happens inside a stage function below; the stages
+// hold no objects with destructors, so a jump back into one skips no cleanup.
+struct Decompressor {
+  Decompressor() {
+    cinfo.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = jumpOnJpegError;
+    trap.manager.emit_message = onMessage;
+    scans.manager.progress_monitor = watchScans;
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  [[noreturn]] void fail() const {
+    throw LantavueError(std::string("Cannot read JPEG picture: ") + trap.message);
+  }
+
+  jpeg_decompress_struct cinfo{};
+  JpegErrorTrap trap{};
+  ScanMonitor scans{};
+  SourceManager input{};
+};
+
+bool readHeader(Decompressor& d, ByteSource& source) {
+  if (setjmp(d.trap.jump))
+    return false;
+  jpeg_create_decompress(&d.cinfo);
+  d.cinfo.progress = &d.scans.manager;
+  d.input.source = &source;
+  d.input.manager.init_source = initSource;
+  d.input.manager.fill_input_buffer = fillInputBuffer;
+  d.input.manager.skip_input_data = skipInputData;
+  d.input.manager.resync_to_restart = jpeg_resync_to_restart;
+  d.input.manager.term_source = termSource;
+  d.cinfo.src = &d.input.manager;
+  jpeg_read_header(&d.cinfo, TRUE);
+  return true;
+}
+
+// Huffman coding spends at least a bit on every 8x8 block of every component, so the file's size
+// bounds the blocks it can hold. A picture claiming more is cut short, or arithmetic coded with
+// next to no detail, and decoding it would take time out of all proportion to the file; a small
+// one costs little either way and is always tried.
+constexpr std::uint64_t kBlocksAlwaysTried = 1 << 16;
+
+bool hasDataForSize(const jpeg_decompress_struct& cinfo, std::uint64_t fileSize) {
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i)
+    blocks +=
+        std::uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+  return blocks <= std::max<std::uint64_t>(kBlocksAlwaysTried, fileSize * 8);
+}
+
+// Picks what libjpeg should hand out and the bitmap format that holds it.
+PixelFormat chooseOutput(jpeg_decompress_struct& cinfo) {
+  switch (cinfo.jpeg_color_space) {
+  case JCS_GRAYSCALE:
+    cinfo.out_color_space = JCS_GRAYSCALE;
+    return PixelFormat::Indexed8;
+  case JCS_YCbCr:
+  case JCS_RGB:
+    cinfo.out_color_space = JCS_EXT_BGR;
+    return PixelFormat::Bgr24;
+  case JCS_CMYK:
+  case JCS_YCCK:
+    cinfo.out_color_space = JCS_CMYK;
+    return PixelFormat::Bgr24;
+  default:
+    throw LantavueError("JPEG picture has an unsupported colour layout");
+  }
+}
+
+// Grey and BGR scanlines already have the bitmap's layout, so libjpeg writes them straight
+// into its rows, handed every row left at each call so it never stops short of a whole batch.
+// The row list is in libjpeg's image pool (freed with the decompressor): no object here may
+// have a destructor, as an error jumps out of this frame.
+void readRowsDirect(jpeg_decompress_struct& cinfo, Bitmap& bitmap) {
+  auto* const rows = static_cast<JSAMPROW*>(cinfo.mem->alloc_large(
+      reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(JSAMPROW) * cinfo.output_height));
+  for (JDIMENSION y = 0; y < cinfo.output_height; ++y)
+    rows[y] = bitmap.row(static_cast<std::int32_t>(y));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION first = cinfo.output_scanline;
+    if (jpeg_read_scanlines(&cinfo, rows + first, cinfo.output_height - first) == 0)
+      stop(reinterpret_cast<j_common_ptr>(&cinfo), "Picture data stops early");
+  }
+}
+
+// CMYK comes a line at a time through a buffer in libjpeg's image pool (freed with the
+// decompressor). Adobe files store the inks inverted (255 = no ink), others as they are.
+void readRowsCmyk(jpeg_decompress_struct& cinfo, Bitmap& bitmap) {
+  JSAMPARRAY line = cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                            cinfo.output_width * 4, 1);
+  const unsigned flip = cinfo.saw_Adobe_marker ? 0 : 255;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    std::uint8_t* out = bitmap.row(static_cast<std::int32_t>(cinfo.output_scanline));
+    if (jpeg_read_scanlines(&cinfo, line, 1) == 0)
+      stop(reinterpret_cast<j_common_ptr>(&cinfo), "Picture data stops early");
+    const JSAMPLE* in = line[0];
+    for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
+      const unsigned k = in[3] ^ flip;
+      out[0] = static_cast<std::uint8_t>(((in[2] ^ flip) * k + 127) / 255);
+      out[1] = static_cast<std::uint8_t>(((in[1] ^ flip) * k + 127) / 255);
+      out[2] = static_cast<std::uint8_t>(((in[0] ^ flip) * k + 127) / 255);
+    }
+  }
+}
+
+// Stops after the last row: whatever follows it in the file cannot change the picture.
+bool readPixels(Decompressor& d, Bitmap& bitmap) {
+  if (setjmp(d.trap.jump))
+    return false;
+  d.input.endMayCome = true;
+  // A file of several scans is read to its end here, before the first row comes out.
+  jpeg_start_decompress(&d.cinfo);
+  if (d.input.endReached && jpeg_has_multiple_scans(&d.cinfo) && !completeScans(d.cinfo, d.scans))
+    stopCutShort(reinterpret_cast<j_common_ptr>(&d.cinfo));
+  if (d.cinfo.out_color_space == JCS_CMYK)
+    readRowsCmyk(d.cinfo, bitmap);
+  else
+    readRowsDirect(d.cinfo, bitmap);
+  return true;
+}
+
+} // namespace
+
+Bitmap decodeJpeg(ByteSource& source) {
+  Decompressor d;
+  if (!readHeader(d, source))
+    d.fail();
+  const PixelFormat format = chooseOutput(d.cinfo);
+  // Sized before libjpeg takes any buffers, so an absurd claimed size costs nothing.
+  Bitmap::checkSize(d.cinfo.image_width, d.cinfo.image_height);
+  if (!hasDataForSize(d.cinfo, source.size()))
+    throw LantavueError("Cannot read JPEG picture: Picture data stops early");
+  Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.image_width),
+                static_cast<std::int32_t>(d.cinfo.image_height), format);
+  if (format == PixelFormat::Indexed8)
+    bitmap.palette() = greyPalette();
+  if (!readPixels(d, bitmap))
+    d.fail();
+  return bitmap;
+}
+
+Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
+  MemorySource source(bytes);
+  return decodeJpeg(source);
+}
+
+} // namespace lantavue

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/byte_source.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lantavue {
+
+enum class PictureKind { None, Bmp, Jpeg, Gif, Png };
+
+// The kind a file is shown as, by its name's extension (from the last '.' of the last path
+// component, ASCII case ignored): exactly ".bmp", ".jpg", ".gif" or ".png"; anything else,
+// ".jpeg" included, is None.
+PictureKind pictureKindOf(std::string_view path);
+
+// Decodes a file's bytes with the reader for kind; None throws "Unsupported file type".
+Bitmap decodePicture(ByteSource& source, PictureKind kind);
+Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind);
+
+// Decodes the file as its reader reads it, header first and no further than the picture
+// goes. Any failure (cannot open, not a regular file, cannot read, damaged data) throws
+// LantavueError with a short message.
+Bitmap readPictureFile(const std::string& path, PictureKind kind);
+
+// The 256 greys that 8-bit grey pictures are shown through: entry i is (i, i, i).
+std::vector<PaletteColour> greyPalette();
+
+} // namespace lantavue

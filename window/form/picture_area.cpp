@@ -1,0 +1,71 @@
+#include "window/form/picture_area.h"
+
+#include "window/form/display_image.h"
+#include "core/show/fit.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <utility>
+
+namespace lantavue {
+
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+// No display copy larger than the largest size the area could ever take.
+QSize PictureArea::displayLimit() {
+  QSize largest;
+  for (const QScreen* screen : QGuiApplication::screens())
+    largest = largest.expandedTo(screen->geometry().size() * screen->devicePixelRatio());
+  return largest;
+}
+
+void PictureArea::setBitmap(Bitmap bitmap) {
+  replaceBitmap(std::move(bitmap), QImage());
+}
+
+Bitmap PictureArea::replaceBitmap(Bitmap bitmap, QImage display) {
+  Bitmap old = std::exchange(bitmap_, std::move(bitmap));
+  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit()) : std::move(display);
+  scaled_ = QImage();
+  update();
+  return old;
+}
+
+void PictureArea::clear() {
+  setBitmap(Bitmap());
+}
+
+void PictureArea::setStretch(bool on) {
+  if (stretch_ != on) {
+    stretch_ = on;
+    update();
+  }
+}
+
+QRect PictureArea::pictureRect() const {
+  if (display_.isNull())
+    return {};
+  const DrawRect r = drawingRect(bitmap_.width(), bitmap_.height(), width(), height(), stretch_);
+  return {r.x, r.y, r.width, r.height};
+}
+
+void PictureArea::paintEvent(QPaintEvent*) {
+  const QRect target = pictureRect();
+  if (target.isEmpty())
+    return;
+  QPainter painter(this);
+  if (target.size() == display_.size()) {
+    painter.drawImage(target.topLeft(), display_);
+    return;
+  }
+  // Scaled once per area size; later paints at the same size reuse it.
+  if (scaled_.size() != target.size())
+    scaled_ = display_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  painter.drawImage(target.topLeft(), scaled_);
+}
+
+} // namespace lantavue

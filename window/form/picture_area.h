@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/picture/bitmap.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace lantavue {
+
+// The picture area: holds the shown bitmap and draws it centred, shrunk to fit
+// when larger than the area and, with stretching on, enlarged when smaller.
+class PictureArea : public QWidget {
+  Q_OBJECT
+public:
+  explicit PictureArea(QWidget* parent = nullptr);
+
+  const Bitmap& bitmap() const { return bitmap_; }
+  void setBitmap(Bitmap bitmap);
+  // Shows `bitmap` with its display copy made beforehand for displayLimit() (a null one is
+  // made here) and gives back the bitmap it replaces, whose memory can serve again.
+  Bitmap replaceBitmap(Bitmap bitmap, QImage display);
+  void clear();
+
+  // The size display copies are reduced to: the largest screen, in device pixels.
+  static QSize displayLimit();
+
+  bool stretch() const { return stretch_; }
+  void setStretch(bool on);
+
+  // Where the picture is drawn in the area's current size (empty when none).
+  QRect pictureRect() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  Bitmap bitmap_;
+  QImage display_; // the bitmap converted once for drawing
+  QImage scaled_;  // the display image at the last drawn size
+  bool stretch_ = false;
+};
+
+} // namespace lantavue
