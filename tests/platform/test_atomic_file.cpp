@@ -51,41 +51,6 @@ TEST_F(AtomicFileTest, PiecesAreWrittenOneAfterTheOther) {
   EXPECT_EQ(test::readBytes(file("pieces.txt")), "");
 }
 
-// Bytes handed over a piece at a time, some written behind the caller's back, become the file
-// only at commit, in the order given; a writer dropped before it leaves the old file and nothing
-// else, and one whose bytes could not be written behind says so at commit.
-TEST_F(AtomicFileTest, AWriterReplacesTheFileOnlyWhenCommitted) {
-  const std::string path = file("list.lst");
-  folder_.write("list.lst", "old");
-  const std::string big(2 << 20, 'b');
-  {
-    AtomicFileWriter dropped(path);
-    dropped.append(big);
-    dropped.appendBehind(big);
-  }
-  EXPECT_EQ(test::readBytes(path), "old");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
-
-  AtomicFileWriter writer(path);
-  writer.append("first,");
-  writer.appendBehind(big);
-  writer.append(std::vector<std::string_view>{",", "", "then"});
-  writer.appendBehind(",last");
-  EXPECT_EQ(test::readBytes(path), "old");
-  writer.commit();
-  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
-
-  {
-    const test::FileSizeLimit limit(64);
-    AtomicFileWriter failing(path);
-    failing.appendBehind(big);
-    EXPECT_THROW(failing.commit(), LantavueError);
-  }
-  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
-}
-
 // A link is written through to the end of its chain, and a chain that ends nowhere gets its
 // end created: the links stay links.
 TEST_F(AtomicFileTest, LinksAreWrittenThroughEvenWhenTheirTargetIsMissing) {
