@@ -81,10 +81,16 @@ void writeAll(int fd, Pieces pieces) {
   }
 }
 
-// The new file takes the old one's permission bits.
+// The new file takes the old one's owner, group and permission bits. Only root may give a file
+// to another owner; anyone else is refused (EPERM) and keeps the file as their own save would.
+// The owner goes first, as a change of owner clears the set-ID bits.
 void fill(int fd, Pieces pieces, const struct stat* existing) {
-  if (existing && ::fchmod(fd, existing->st_mode & 07777) != 0)
-    throw WriteFailed{};
+  if (existing) {
+    if (::fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM)
+      throw WriteFailed{};
+    if (::fchmod(fd, existing->st_mode & 07777) != 0)
+      throw WriteFailed{};
+  }
   writeAll(fd, pieces);
   if (::fsync(fd) != 0)
     throw WriteFailed{};

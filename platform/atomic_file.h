@@ -11,8 +11,9 @@ namespace lantavue {
 // renamed over the target. The temporary has no name until it is complete where the file
 // system allows (O_TMPFILE), so a crash leaves nothing behind; elsewhere it has a fixed name per
 // target (".<name>.lantavue-tmp") that the next save of the same target removes. An existing
-// target keeps its permission bits; a symbolic link is written through, not replaced, and a
-// link whose target does not exist yet gets that target created. Every failure throws
+// target keeps its permission bits, and its owner and group where the process may set them
+// (as root); a symbolic link is written through, not replaced, and a link whose target does
+// not exist yet gets that target created. Every failure throws
 // LantavueError("Unable to write to <path>"), including a target that exists but may not be
 // written or is not a regular file, and leaves the target as it was and no temporary behind.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
