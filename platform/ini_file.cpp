@@ -222,6 +222,11 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     const ByteOrder order =
         text.starts_with(kUtf16LeMark) ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
     text.remove_prefix(kUtf16LeMark.size());
+    // A last byte that makes no unit is no text, and goes back as it came.
+    if (text.size() % 2 != 0) {
+      oddByte_ = text.back();
+      text.remove_suffix(1);
+    }
     encoding_ = Encoding::Utf16;
     parse(texts_.adopt(utf16ToUtf8(text, order)));
     return;
@@ -229,11 +234,9 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   mark_ = text.starts_with(kMark);
   if (mark_)
     text.remove_prefix(kMark.size());
-  // The mark claims UTF-8; text that is not keeps its own code page and loses the mark.
-  if (!isValidUtf8(text)) {
+  // A mark that claims UTF-8 for text that is not is the file's own all the same: it stays.
+  if (!isValidUtf8(text))
     encoding_ = Encoding::Windows1252;
-    mark_ = false;
-  }
   const std::size_t skipped = bytes.size() - text.size();
   parse(texts_.adopt(std::move(bytes)).substr(skipped));
 }
@@ -535,7 +538,7 @@ void IniFile::save() const {
   for (const std::string_view piece : text)
     bytes += piece;
   if (encoding_ == Encoding::Utf16)
-    return writeFileAtomically(path_, std::string(kUtf16LeMark) + utf8ToUtf16Le(bytes));
+    return writeFileAtomically(path_, std::string(kUtf16LeMark) + utf8ToUtf16Le(bytes) + oddByte_);
   // Windows-1252 text whose bytes all happen to form UTF-8 (once the bytes that did not are
   // replaced or erased) would read back as other characters; it is saved as UTF-8 instead.
   if (isValidUtf8(bytes) &&

@@ -544,12 +544,39 @@ TEST_F(IniFileTest, Utf16FilesReadAndAreWrittenBackAsUtf16Le) {
 }
 
 TEST_F(IniFileTest, Utf16LinesThatAreNotWrittenKeepTheirUnits) {
-  // A surrogate without its partner, and an odd last byte, which becomes U+FFFD.
+  // A surrogate without its partner, and an odd last byte, which makes no unit and stays the
+  // file's last byte as it was, also after a new section.
   const std::string path = withContent(utf16(u"[S]\r\nk=1\r\nx=\xD800y\r\n") + "\x41");
   IniFile ini(path);
+  EXPECT_EQ(ini.keys("S"), (std::vector<std::string>{"k", "x"}));
   ini.writeString("S", "k", "2");
   ini.save();
-  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n\xFFFD"));
+  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n") + "\x41");
+  ini.writeString("T", "n", "3");
+  ini.save();
+  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n[T]\r\nn=3\r\n") + "\x41");
+  IniFile unchanged(withContent(utf16(u"[S]\r\nk=1") + "\xFE"));
+  EXPECT_EQ(unchanged.value("S", "k"), "1");
+  unchanged.save();
+  EXPECT_EQ(contentOf(unchanged.path()), utf16(u"[S]\r\nk=1") + "\xFE");
+}
+
+// A UTF-8 mark ahead of text that is not UTF-8 is the file's own: it stays through saves, and
+// the text keeps its code page.
+TEST_F(IniFileTest, AMarkAheadOfWindows1252TextStays) {
+  const std::string before = "\xEF\xBB\xBF[S]\r\nk=caf\xE9\r\n";
+  IniFile ini(withContent(before));
+  EXPECT_EQ(ini.value("S", "k"), "café");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), before);
+  ini.writeString("S", "n", "\xC3\xA9");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), before + "n=\xE9\r\n");
+  EXPECT_EQ(IniFile(ini.path()).value("S", "n"), "é");
+  ini.writeString("S", "j", "\xE6\x97\xA5"); // not in Windows-1252: the file turns UTF-8
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()),
+            "\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\nn=\xC3\xA9\r\nj=\xE6\x97\xA5\r\n");
 }
 
 TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
