@@ -102,18 +102,18 @@ bool TForm1::showEntry(std::int32_t index) {
     ListBox1->setItemIndex(index);
 
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
-  const PixelMemorySourceScope reuse(loadAhead_->memory());
   QImage display;
-  ShownEntry entry =
-      loadEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
-                [this, &display](const std::string& path) -> std::optional<Bitmap> {
-                  std::optional<PreparedPicture> prepared =
-                      loadAhead_->take(path, PictureArea::displayLimit());
-                  if (!prepared)
-                    return std::nullopt;
-                  display = std::move(prepared->display);
-                  return std::move(prepared->bitmap);
-                });
+  ShownEntry entry = loadEntry(
+      nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
+      [this, &display](const std::string& path) -> std::optional<Bitmap> {
+        std::optional<PreparedPicture> prepared =
+            loadAhead_->take(path, PictureArea::displayLimit());
+        if (!prepared)
+          return std::nullopt;
+        display = std::move(prepared->display);
+        return std::move(prepared->bitmap);
+      },
+      &loadAhead_->memory());
   const QString path = shownName(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {

@@ -15,13 +15,14 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
                       static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind) {
+std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind,
+                                      PixelMemorySource* memory) {
   const std::optional<FileIdentity> before = fileIdentity(path);
   if (!before)
     return std::nullopt;
   PreparedFile prepared{path, *before, {}};
   try {
-    prepared.bitmap = readPictureFile(path, kind);
+    prepared.bitmap = readPictureFile(path, kind, memory);
   } catch (const std::exception&) {
     // Whatever failed (damaged data, no memory) happens again when the picture is shown, and
     // is dealt with there as for any picture.

@@ -31,9 +31,11 @@ struct PreparedFile {
   Bitmap bitmap;
 };
 
-// Reads the picture at `path` ahead of time. None when it cannot be read, or when the file
-// changed while it was read: such a file is left to be read when it is shown.
-std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind);
+// Reads the picture at `path` ahead of time, its pixels in `memory` where it has some. None
+// when it cannot be read, or when the file changed while it was read: such a file is left to be
+// read when it is shown.
+std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind,
+                                      PixelMemorySource* memory = nullptr);
 
 // Whether the file at `path` is still the one `identity` describes, so that what was read
 // from it earlier is what reading it now would give. One stat.

@@ -19,7 +19,7 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
 }
 
 ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
-                     const ReadAheadSource& readAhead) {
+                     const ReadAheadSource& readAhead, PixelMemorySource* memory) {
   EntryFile file = locateEntry(folder, entry, lookup);
   ShownEntry shown;
   shown.degrees = file.degrees;
@@ -42,7 +42,7 @@ ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLook
     }
   }
   try {
-    shown.bitmap = readPictureFile(shown.path, file.kind);
+    shown.bitmap = readPictureFile(shown.path, file.kind, memory);
     shown.status = EntryStatus::Loaded;
   } catch (const LantavueError& e) {
     shown.status = EntryStatus::Unreadable;
