@@ -25,7 +25,7 @@ const std::vector<std::uint8_t>& testPicture() {
   return testPhotoJpeg();
 }
 
-// The viewer decodes inside its pixel pool's scope, into the buffer of the picture that left the
+// The viewer decodes with its pixel pool, into the buffer of the picture that left the
 // screen (see LoadAhead); `fresh_buffer` is a first picture, into memory taken as Bitmap takes it.
 void BM_DecodeJpeg(benchmark::State& state, bool reuseBuffer) {
   const std::vector<std::uint8_t>& bytes = testPicture();
@@ -34,8 +34,7 @@ void BM_DecodeJpeg(benchmark::State& state, bool reuseBuffer) {
     pool.recycle(decodeJpeg(bytes));
   for (auto _ : state) {
     if (reuseBuffer) {
-      const PixelMemorySourceScope reuse(pool);
-      Bitmap picture = decodeJpeg(bytes);
+      Bitmap picture = decodeJpeg(bytes, &pool);
       benchmark::DoNotOptimize(picture.data());
       pool.recycle(std::move(picture));
     } else {

@@ -1,131 +1,187 @@
-// Saving and loading a playlist of 100,000 entries, against writing and reading its bytes whole.
+// Open Playlist and Save Playlist of 100,000 entries as the user waits for them: the window's
+// own commands (offscreen, scripted dialogs), against QSettings reading and writing the same
+// keys of the same file; and the playlist file's ReadPlaylist and WritePlaylist alone.
 
-#include "bench/file_bytes.h"
+#include "bench/offscreen_app.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "core/files/atomic_file.h"
+#include "window/form/load_ahead.h"
+#include "window/form/main_window.h"
+#include "window/form/picture_list.h"
 #include "core/playlist/playlist_file.h"
-#include "tests/support/scratch_folder.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+#include <QSettings>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace lantavue::bench {
 namespace {
 
 constexpr int kEntryCount = 100'000;
+constexpr int kPosition = kEntryCount / 2;
 
 // Names of about 30 characters in a few shapes, two in three checked.
-PlaylistContents makePlaylist() {
-  PlaylistContents contents;
-  contents.Folder = "/home/user/Pictures/Holidays 2023";
-  contents.Position = kEntryCount / 2;
-  contents.Entries.reserve(kEntryCount);
-  for (int i = 0; i < kEntryCount; ++i) {
-    char name[48];
-    switch (i % 3) {
-    case 0:
-      std::snprintf(name, sizeof name, "IMG_20230815_%06d_beach.jpg", i);
-      break;
-    case 1:
-      std::snprintf(name, sizeof name, "Family reunion %06d (2).JPG", i);
-      break;
-    default:
-      std::snprintf(name, sizeof name, "scan-%06d-grandma-album.bmp", i);
-      break;
-    }
-    contents.addEntry(name, i % 3 != 2);
+std::string entryName(int i) {
+  char name[48];
+  switch (i % 3) {
+  case 0:
+    std::snprintf(name, sizeof name, "IMG_20230815_%06d_beach.jpg", i);
+    break;
+  case 1:
+    std::snprintf(name, sizeof name, "Family reunion %06d (2).JPG", i);
+    break;
+  default:
+    std::snprintf(name, sizeof name, "scan-%06d-grandma-album.bmp", i);
+    break;
   }
-  return contents;
+  return name;
 }
 
-// The playlist and a folder whose file "saved.ini" holds it, both made on first use.
-struct SavedPlaylist {
-  SavedPlaylist() : contents(makePlaylist()), path(folder.file("saved.ini")) {
-    WritePlaylist(path, contents);
+// A window with scripted dialogs, a folder holding the picture the list was left on, and the
+// playlist saved there once by the window itself.
+struct PlaylistSetup {
+  PlaylistSetup() {
+    offscreenApplication();
+    pictures.write(QString::fromStdString(entryName(kPosition)), test::solidBmp(64, 48, 0x336699));
+    PlaylistContents contents;
+    contents.Folder = pictures.path().toStdString();
+    contents.Position = kPosition;
+    for (int i = 0; i < kEntryCount; ++i) {
+      contents.addEntry(entryName(i), i % 3 != 2);
+      names << QString::fromStdString(entryName(i));
+    }
+    path = home.file("holidays.lst");
+    WritePlaylist(path.toStdString(), contents);
+    auto scripted = std::make_unique<test::ScriptedDialogs>();
+    dialogs = scripted.get();
+    form = std::make_unique<TForm1>(WindowFiles{home.file("lantavue.ini"), QString()},
+                                    std::move(scripted));
+    form->show();
+    open();
   }
-  test::ScratchFolder folder;
-  PlaylistContents contents;
-  std::string path;
+
+  void open() {
+    dialogs->openFiles.push_back(path);
+    form->OpenPlaylist1Click();
+  }
+
+  test::TempFolder home;
+  test::TempFolder pictures;
+  QString path;
+  QStringList names; // the entries as the list shows them
+  test::ScriptedDialogs* dialogs = nullptr;
+  std::unique_ptr<TForm1> form;
 };
 
-const SavedPlaylist& savedPlaylist() {
-  static const SavedPlaylist saved;
-  return saved;
+PlaylistSetup& playlistSetup() {
+  static PlaylistSetup setup;
+  return setup;
 }
 
-// Saving over the file left by the previous save, the usual case, or into a new file.
-void BM_WritePlaylist(benchmark::State& state, bool overExisting) {
-  const SavedPlaylist& saved = savedPlaylist();
-  const std::string path = saved.folder.file("written.ini");
+// QSettings keeps what it read of a file and reads it again only when the file's size or time
+// changed; each round of the reference gets a new time, as a file saved since would have.
+void touch(const QString& path) {
+  static long seconds = 1'000'000'000;
+  const timespec times[2] = {{++seconds, 0}, {seconds, 0}};
+  ::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0);
+}
+
+void BM_OpenPlaylist(benchmark::State& state) {
+  PlaylistSetup& setup = playlistSetup();
   for (auto _ : state) {
-    if (!overExisting) {
-      state.PauseTiming();
-      std::filesystem::remove(path);
-      state.ResumeTiming();
-    }
-    WritePlaylist(path, saved.contents);
+    setup.open();
+    if (setup.form->ListBox1->count() != kEntryCount || setup.form->CurrentIndex != kPosition)
+      state.SkipWithError("The playlist opened differs");
   }
-  state.SetItemsProcessed(state.iterations() * kEntryCount);
+  setup.form->loadAhead().waitUntilIdle();
 }
 
-void BM_ReadPlaylist(benchmark::State& state) {
-  const SavedPlaylist& saved = savedPlaylist();
+// Over the file the previous save left, as a second Save Playlist does.
+void BM_SavePlaylist(benchmark::State& state) {
+  PlaylistSetup& setup = playlistSetup();
+  for (auto _ : state)
+    setup.form->SavePlaylist1Click();
+  if (!setup.dialogs->errors.isEmpty())
+    state.SkipWithError("The save failed");
+}
+
+void BM_QSettingsRead(benchmark::State& state) {
+  PlaylistSetup& setup = playlistSetup();
   for (auto _ : state) {
-    const PlaylistContents contents = ReadPlaylist(saved.path);
-    if (contents.Entries.size() != saved.contents.Entries.size())
-      state.SkipWithError("The playlist read back has a different length");
+    state.PauseTiming();
+    touch(setup.path);
+    state.ResumeTiming();
+    QSettings settings(setup.path, QSettings::IniFormat);
+    const QString folder = settings.value("PlaylistFolder/Folder").toString();
+    const int position = settings.value("PlayCount/Count").toInt();
+    settings.beginGroup("Playlist");
+    const QStringList keys = settings.childKeys();
+    std::vector<bool> checked;
+    checked.reserve(keys.size());
+    for (const QString& key : keys)
+      checked.push_back(settings.value(key).toInt() != 0);
+    if (keys.size() != kEntryCount || position != kPosition || folder.isEmpty())
+      state.SkipWithError("QSettings read the playlist differently");
+  }
+}
+
+void BM_QSettingsWrite(benchmark::State& state) {
+  PlaylistSetup& setup = playlistSetup();
+  const QString path = setup.home.file("qsettings.lst");
+  for (auto _ : state) {
+    state.PauseTiming();
+    touch(path);
+    state.ResumeTiming();
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("PlaylistFolder/Folder", setup.pictures.path());
+    settings.setValue("PlayCount/Count", kPosition);
+    settings.remove("Playlist");
+    settings.beginGroup("Playlist");
+    for (int i = 0; i < setup.names.size(); ++i)
+      settings.setValue(setup.names[i], i % 3 != 2 ? 1 : 0);
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+      state.SkipWithError("QSettings could not write");
+  }
+}
+
+// The playlist file alone, for where the window's time goes.
+void BM_ReadPlaylist(benchmark::State& state) {
+  const std::string path = playlistSetup().path.toStdString();
+  for (auto _ : state) {
+    const PlaylistContents contents = ReadPlaylist(path);
     benchmark::DoNotOptimize(contents.Entries.data());
   }
-  state.SetItemsProcessed(state.iterations() * kEntryCount);
 }
 
-// The floor for saving: the same bytes through the same flushed, atomic replace.
-void BM_WriteFileBytes(benchmark::State& state) {
-  const SavedPlaylist& saved = savedPlaylist();
-  const std::string bytes = readWithStream(saved.path);
-  const std::string path = saved.folder.file("bytes.ini");
+void BM_WritePlaylist(benchmark::State& state) {
+  PlaylistSetup& setup = playlistSetup();
+  const PlaylistContents contents = ReadPlaylist(setup.path.toStdString());
+  const std::string path = setup.home.file("core.lst").toStdString();
   for (auto _ : state)
-    writeFileAtomically(path, bytes);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    WritePlaylist(path, contents);
 }
 
-// The reference for loading: the file's bytes into a string, as a simple program reads it.
-void BM_ReadFileBytes(benchmark::State& state) {
-  const SavedPlaylist& saved = savedPlaylist();
-  std::size_t size = 0;
-  for (auto _ : state) {
-    const std::string bytes = readWithStream(saved.path);
-    size = bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-}
+BENCHMARK(BM_OpenPlaylist)->Apply(wallClock)->Iterations(10);
+BENCHMARK(BM_SavePlaylist)->Apply(wallClock)->Iterations(10);
+BENCHMARK(BM_QSettingsRead)->Apply(wallClock)->Iterations(5);
+BENCHMARK(BM_QSettingsWrite)->Apply(wallClock)->Iterations(5);
+BENCHMARK(BM_ReadPlaylist)->Apply(wallClock)->Iterations(10);
+BENCHMARK(BM_WritePlaylist)->Apply(wallClock)->Iterations(10);
 
-// The floor for loading: read(2) at the file's size.
-void BM_ReadFileAtSize(benchmark::State& state) {
-  const SavedPlaylist& saved = savedPlaylist();
-  std::size_t size = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(size = readAtSize(saved.path));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-}
-
-BENCHMARK_CAPTURE(BM_WritePlaylist, over_existing, true)->Apply(wallClock)->Iterations(5);
-BENCHMARK_CAPTURE(BM_WritePlaylist, new_file, false)->Apply(wallClock)->Iterations(5);
-BENCHMARK(BM_ReadPlaylist)->Apply(wallClock)->Iterations(5);
-BENCHMARK(BM_WriteFileBytes)->Apply(wallClock)->Iterations(5);
-BENCHMARK(BM_ReadFileBytes)->Apply(wallClock)->Iterations(5);
-BENCHMARK(BM_ReadFileAtSize)->Apply(wallClock)->Iterations(5);
-
-[[maybe_unused]] const bool kCompared =
-    limitTime("BM_WritePlaylist/over_existing", 0.5) &&
-    limitTime("BM_WritePlaylist/new_file", 0.5) && limitTime("BM_ReadPlaylist", 0.5) &&
-    compareWith("BM_WritePlaylist/over_existing", "BM_WriteFileBytes", 2.0) &&
-    compareWith("BM_ReadPlaylist", "BM_ReadFileBytes", 2.0) &&
-    compareWith("BM_ReadPlaylist", "BM_ReadFileAtSize");
+[[maybe_unused]] const bool kCompared = limitTime("BM_OpenPlaylist", 0.100) &&
+                                        limitTime("BM_SavePlaylist", 0.100) &&
+                                        compareWith("BM_OpenPlaylist", "BM_QSettingsRead", 1.0) &&
+                                        compareWith("BM_SavePlaylist", "BM_QSettingsWrite", 1.0);
 
 } // namespace
 } // namespace lantavue::bench

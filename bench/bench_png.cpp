@@ -21,7 +21,7 @@
 namespace lantavue::bench {
 namespace {
 
-// The viewer decodes inside its pixel pool's scope, into the buffer of the picture that left the
+// The viewer decodes with its pixel pool, into the buffer of the picture that left the
 // screen (see LoadAhead); `fresh_buffer` shows what a decode costs without it.
 void BM_DecodePng(benchmark::State& state, bool reuseBuffer) {
   const std::vector<std::uint8_t>& bytes = testPhotoPng();
@@ -30,8 +30,7 @@ void BM_DecodePng(benchmark::State& state, bool reuseBuffer) {
     pool.recycle(decodePng(std::span<const std::uint8_t>(bytes)));
   for (auto _ : state) {
     if (reuseBuffer) {
-      const PixelMemorySourceScope reuse(pool);
-      Bitmap picture = decodePng(std::span<const std::uint8_t>(bytes));
+      Bitmap picture = decodePng(std::span<const std::uint8_t>(bytes), &pool);
       benchmark::DoNotOptimize(picture.data());
       pool.recycle(std::move(picture));
     } else {

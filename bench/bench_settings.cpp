@@ -1,11 +1,11 @@
-// Opening and closing a 200 MB settings file (readSettings at start, writeSettings at close),
-// against reading and writing its bytes whole, with the memory each takes above what the
-// process held before. Each subject has one untimed round first: the first 200 MB a process
-// reads or writes through fresh memory or fresh page cache costs the kernel (and on a virtual
-// machine, the host) far more than any later round, whichever subject happens to run first.
+// The settings file at start (readSettings) and close (writeSettings): the program's own file of
+// eight keys, and settings files of 50 and 200 MB shared with other programs, whose time and
+// memory must grow no faster than their size. Each large subject has one untimed round first:
+// the first 200 MB a process reads or writes through fresh memory or fresh page cache costs the
+// kernel (and on a virtual machine, the host) far more than any later round.
 
 #include "core/app/settings_file.h"
-#include "bench/file_bytes.h"
+#include "bench/peak_memory.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
 #include "core/files/atomic_file.h"
@@ -14,24 +14,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 
 namespace lantavue::bench {
 namespace {
 
-constexpr std::size_t kFileSize = 200u << 20;
-constexpr int kOwnSection = 50'000; // about the middle of the file
+constexpr const char* kOwnSection = "[Lantavue]\r\nInterval=7\r\nFolder=/home/user/Pictures\r\n"
+                                    "Count=3\r\nIgnore=1\r\nStretch=0\r\nBackground=clNavy\r\n"
+                                    "Swap=0\r\n";
 
 // Sections of other programs, 40 keys each with a comment and a blank line after, one key in
-// ten with text beyond ASCII, and the program's own section among them.
-std::string makeSettingsText() {
+// ten with text beyond ASCII, and the program's own section about the middle.
+std::string makeSettingsText(std::size_t size) {
   std::string text;
-  text.reserve(kFileSize + 4096);
+  text.reserve(size + 4096);
   text += "; Settings shared by many programs\r\n";
   char line[128];
-  for (int section = 0; text.size() < kFileSize; ++section) {
-    if (section == kOwnSection)
-      text += "[Lantavue]\r\nInterval=7\r\nFolder=/home/user/Pictures\r\nCount=3\r\nIgnore=1\r\n"
-              "Stretch=0\r\nBackground=clNavy\r\nSwap=0\r\n\r\n";
+  bool own = false;
+  for (int section = 0; text.size() < size; ++section) {
+    if (!own && text.size() >= size / 2) {
+      text += std::string(kOwnSection) + "\r\n";
+      own = true;
+    }
     std::snprintf(line, sizeof line, "[Program%06d]\r\n", section);
     text += line;
     for (int key = 0; key < 40; ++key) {
@@ -44,72 +48,64 @@ std::string makeSettingsText() {
   return text;
 }
 
-struct SettingsFile {
-  SettingsFile() : bytes(makeSettingsText()), path(folder.file("lantavue.ini")) {
-    writeFileAtomically(path, bytes);
+// The file of that many MiB (0: the program's own), made on first use.
+const std::string& settingsFile(int mebibytes) {
+  static test::ScratchFolder folder;
+  static std::map<int, std::string> paths;
+  auto [found, added] = paths.try_emplace(mebibytes);
+  if (added) {
+    found->second = folder.file("lantavue-" + std::to_string(mebibytes) + ".ini");
+    writeFileAtomically(found->second, mebibytes == 0 ? std::string(kOwnSection)
+                                                      : makeSettingsText(mebibytes << 20));
   }
-  test::ScratchFolder folder;
-  std::string bytes;
-  std::string path;
-};
-
-const SettingsFile& settingsFile() {
-  static const SettingsFile file;
-  return file;
+  return found->second;
 }
 
-void reportPeak(benchmark::State& state, const PeakMemory& peak, std::size_t fileSize) {
+// Time and memory above what the process held before, against a bound linear in the size.
+void reportPeak(benchmark::State& state, const PeakMemory& peak, int mebibytes) {
   state.counters["peak_MiB"] = peak.extraBytes() / (1 << 20);
-  state.counters["file_MiB"] = static_cast<double>(fileSize) / (1 << 20);
+  state.counters["limit_MiB"] = 2.0 * mebibytes;
 }
 
 void BM_OpenSettings(benchmark::State& state) {
-  const SettingsFile& file = settingsFile();
-  readSettings(file.path); // untimed first round: see the top of the file
+  const int mebibytes = static_cast<int>(state.range(0));
+  const std::string& path = settingsFile(mebibytes);
+  readSettings(path); // untimed first round: see the top of the file
   const PeakMemory peak;
   for (auto _ : state) {
-    const SettingsRead read = readSettings(file.path);
+    const SettingsRead read = readSettings(path);
     if (read.values.Interval != 7 || read.values.Background != 0x00800000) // clNavy
       state.SkipWithError("The settings read back differ");
   }
-  reportPeak(state, peak, file.bytes.size());
+  if (mebibytes > 0)
+    reportPeak(state, peak, mebibytes);
 }
 
 // The close writes the same values, so every iteration replaces the file with equal bytes.
 void BM_CloseSettings(benchmark::State& state) {
-  const SettingsFile& file = settingsFile();
-  const SettingsValues values = readSettings(file.path).values;
-  writeSettings(file.path, values); // untimed first round
+  const int mebibytes = static_cast<int>(state.range(0));
+  const std::string& path = settingsFile(mebibytes);
+  const SettingsValues values = readSettings(path).values;
+  writeSettings(path, values); // untimed first round
   const PeakMemory peak;
   for (auto _ : state)
-    writeSettings(file.path, values);
-  reportPeak(state, peak, file.bytes.size());
+    writeSettings(path, values);
+  if (mebibytes > 0)
+    reportPeak(state, peak, mebibytes);
 }
 
-void BM_ReadSettingsBytes(benchmark::State& state) {
-  const SettingsFile& file = settingsFile();
-  readAtSize(file.path); // untimed first round
-  const PeakMemory peak;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(readAtSize(file.path));
-  reportPeak(state, peak, file.bytes.size());
-}
+BENCHMARK(BM_OpenSettings)->Apply(wallClock)->Arg(0)->Iterations(20);
+BENCHMARK(BM_CloseSettings)->Apply(wallClock)->Arg(0)->Iterations(20);
+BENCHMARK(BM_OpenSettings)->Apply(wallClock)->Arg(50)->Arg(200)->Iterations(3);
+BENCHMARK(BM_CloseSettings)->Apply(wallClock)->Arg(50)->Arg(200)->Iterations(3);
 
-void BM_WriteSettingsBytes(benchmark::State& state) {
-  const SettingsFile& file = settingsFile();
-  writeFileAtomically(file.path, file.bytes); // untimed first round
-  for (auto _ : state)
-    writeFileAtomically(file.path, file.bytes);
-}
-
-BENCHMARK(BM_OpenSettings)->Apply(wallClock)->Iterations(3);
-BENCHMARK(BM_ReadSettingsBytes)->Apply(wallClock)->Iterations(3);
-BENCHMARK(BM_CloseSettings)->Apply(wallClock)->Iterations(3);
-BENCHMARK(BM_WriteSettingsBytes)->Apply(wallClock)->Iterations(3);
-
+// A file four times the size may take at most five times as long.
 [[maybe_unused]] const bool kCompared =
-    compareWith("BM_OpenSettings", "BM_ReadSettingsBytes", 2.0) &&
-    compareWith("BM_CloseSettings", "BM_WriteSettingsBytes", 2.0);
+    limitTime("BM_OpenSettings/0", 0.005) && limitTime("BM_CloseSettings/0", 0.005) &&
+    compareWith("BM_OpenSettings/200", "BM_OpenSettings/50", 5.0) &&
+    compareWith("BM_CloseSettings/200", "BM_CloseSettings/50", 5.0) &&
+    limitCounter("BM_OpenSettings/200", "peak_MiB", "limit_MiB") &&
+    limitCounter("BM_CloseSettings/200", "peak_MiB", "limit_MiB");
 
 } // namespace
 } // namespace lantavue::bench

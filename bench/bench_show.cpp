@@ -3,8 +3,8 @@
 // a viewer's pace with the peak memory it takes; and the display copy alone.
 
 #include "window/app/qt_dialogs.h"
+#include "bench/offscreen_app.h"
 #include "bench/summary.h"
-#include "tests/support/scratch_folder.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
 #include "window/form/display_image.h"
@@ -14,8 +14,7 @@
 #include "window/form/picture_list.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/jpeg_reader.h"
-
-#include <QApplication>
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,17 +30,6 @@
 namespace lantavue::bench {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "lantavue_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 // Reads nothing ahead: every picture is read at the click, as before reading ahead existed.
 class NoReadAhead final : public TaskRunner {
 public:
@@ -53,7 +41,7 @@ public:
 class ShowSetup {
 public:
   explicit ShowSetup(int count) {
-    application();
+    offscreenApplication();
     const std::vector<std::uint8_t>& bytes = testPhotoJpeg();
     const std::string first = folder_.file("photo00.jpg");
     std::ofstream(first, std::ios::binary)

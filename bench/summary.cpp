@@ -30,10 +30,17 @@ std::vector<CounterLimit>& counterLimits() {
   return list;
 }
 
+// Three significant digits, so a time of a fraction of a millisecond still shows.
 std::string milliseconds(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+  std::snprintf(text, sizeof text, seconds < 0.01 ? "%.3f ms" : "%.1f ms", seconds * 1000);
   return text;
+}
+
+// The benchmark's name as comparisons give it: with its argument, if it has one.
+std::string nameOf(const benchmark::BenchmarkReporter::Run& run) {
+  const std::string& args = run.run_name.args;
+  return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
 }
 
 } // namespace
@@ -60,12 +67,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.error_occurred || run.iterations == 0)
       continue;
     const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    const std::string name = nameOf(run);
     if (run.run_type == Run::RT_Iteration)
-      repetitions_[run.run_name.function_name].push_back(seconds);
+      repetitions_[name].push_back(seconds);
     else if (run.aggregate_name == "median")
-      medians_[run.run_name.function_name] = seconds;
+      medians_[name] = seconds;
     if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-      std::map<std::string, double>& largest = largest_[run.run_name.function_name];
+      std::map<std::string, double>& largest = largest_[name];
       for (const auto& [name, counter] : run.counters) {
         const auto [kept, added] = largest.try_emplace(name, counter.value);
         if (!added)

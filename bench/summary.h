@@ -12,7 +12,8 @@ namespace lantavue::bench {
 
 // Lines of the summary printed after the run, registered at start-up like BENCHMARK():
 //   const bool kCompared = compareWith("BM_A", "BM_B", 1.2);
-// Names are benchmark names without the /real_time, /iterations: and similar suffixes.
+// Names are benchmark names with their argument, if any (BM_A/200), without the /real_time,
+// /iterations: and similar suffixes.
 // Times are real time per iteration; with --benchmark_repetitions, the median of the
 // repetitions, so one slow repetition (the first, or a burst of load) does not decide a ratio.
 

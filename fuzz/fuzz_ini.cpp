@@ -1,8 +1,11 @@
-// Reads arbitrary bytes as a playlist file, then writes a playlist of arbitrary names over
-// them and checks that it reads back as written: same folder and position, and the entries
-// in order, names that are exactly equal sharing the first one's place and the last one's
-// check mark, every other entry (names that differ only in case too) in its own.
+// Reads arbitrary bytes as an INI file and checks that saving it unchanged, once its sections
+// have been read, gives back the same bytes. Then reads them as a playlist file, writes a
+// playlist of arbitrary names over them and checks that it reads back as written: same folder
+// and position, and the entries in order, names that are exactly equal sharing the first one's
+// place and the last one's check mark, every other entry (names that differ only in case too)
+// in its own.
 #include "core/base/error.h"
+#include "core/files/ini_file.h"
 #include "core/files/text_encoding.h"
 #include "core/playlist/playlist_file.h"
 #include "tests/support/scratch_folder.h"
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +43,11 @@ std::vector<PlaylistEntry> collapsed(const std::vector<PlaylistEntry>& entries) 
   return out;
 }
 
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 [[noreturn]] void mismatch(const char* what, const std::string& wrote, const std::string& read) {
   std::fprintf(stderr, "%s differs: wrote \"%s\", read \"%s\"\n", what, wrote.c_str(),
                read.c_str());
@@ -61,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // without exit handlers). Run with TMPDIR=/dev/shm so the saves' flushes to disk cost nothing.
   const test::ScratchFolder folder;
   const std::string path = folder.write("list.ini", bytes);
+  {
+    // Every section the playlist uses is split into lines first, so the save writes lines as
+    // well as untouched text. Only UTF-16 in big-endian order comes back otherwise: as
+    // UTF-16LE, as Windows writes it.
+    const IniFile ini(path);
+    for (const char* section : {"PlaylistFolder", "PlayCount", "Playlist"})
+      ini.keys(section);
+    ini.save();
+    if (!bytes.starts_with("\xFE\xFF") && bytesOf(path) != bytes)
+      mismatch("File saved unchanged", bytes, bytesOf(path));
+  }
   ReadPlaylist(path);
 
   // A folder holding a line break cannot be stored and must be refused, unless it opens with a
@@ -89,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.Entries[i].Name != expected[i].Name)
       mismatch("Name", std::string(expected[i].Name), std::string(read.Entries[i].Name));
     if (read.Entries[i].Checked != expected[i].Checked)
-      mismatch(("Check mark of " + std::string(expected[i].Name)).c_str(), expected[i].Checked ? "1" : "0",
-               read.Entries[i].Checked ? "1" : "0");
+      mismatch(("Check mark of " + std::string(expected[i].Name)).c_str(),
+               expected[i].Checked ? "1" : "0", read.Entries[i].Checked ? "1" : "0");
   }
   return 0;
 }

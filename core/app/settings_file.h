@@ -26,7 +26,8 @@ struct SettingsRead {
 };
 
 // Reads section "Lantavue". Missing keys and values that are no number keep their
-// defaults; Interval is limited to 1..216000 seconds.
+// defaults; Interval is limited to 1..216000 seconds, Folder to its first 2047 characters
+// (Unicode characters, not bytes, as the file's text is UTF-8 here).
 SettingsRead readSettings(const std::string& path);
 
 // Writes every setting into section "Lantavue", keeping the file's other lines. Throws

@@ -1,7 +1,6 @@
 #include "core/files/atomic_file.h"
 
 #include "core/base/error.h"
-#include "core/base/worker_thread.h"
 
 #include <array>
 #include <cerrno>
@@ -10,8 +9,6 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace lantavue {
 
@@ -20,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WriteFailed {};
+
+using Pieces = std::span<const std::string_view>;
 
 // The file the bytes end up in: a chain of symbolic links is followed to its end, whether
 // or not that end exists yet, so a settings file linked from elsewhere stays linked.
@@ -52,14 +51,12 @@ std::string temporaryNameFor(const std::string& target) {
   return (folderOf(target) / name).string();
 }
 
-using Pieces = std::span<const std::string_view>;
-
-// The pieces in order from `at` on, as many at a time as one pwritev takes; a short write
-// resumes where it stopped.
-void writeAll(int fd, Pieces pieces, off_t at) {
+// The pieces in order, as many at a time as one writev takes; a short write resumes where it
+// stopped.
+void writeAll(int fd, Pieces pieces) {
   std::array<iovec, 1024> batch; // IOV_MAX on Linux
-  std::size_t next = 0;   // the first piece not wholly written
-  std::size_t offset = 0; // how much of it is
+  std::size_t next = 0;          // the first piece not wholly written
+  std::size_t offset = 0;        // how much of it is
   while (next < pieces.size()) {
     std::size_t count = 0;
     for (std::size_t i = next; i < pieces.size() && count < batch.size(); ++i) {
@@ -69,12 +66,11 @@ void writeAll(int fd, Pieces pieces, off_t at) {
     }
     if (count == 0)
       return;
-    const ssize_t written = ::pwritev(fd, batch.data(), static_cast<int>(count), at);
+    const ssize_t written = ::writev(fd, batch.data(), static_cast<int>(count));
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)
       throw WriteFailed{};
-    at += written;
     auto left = static_cast<std::size_t>(written);
     while (next < pieces.size() && left >= pieces[next].size() - offset) {
       left -= pieces[next].size() - offset;
@@ -83,6 +79,21 @@ void writeAll(int fd, Pieces pieces, off_t at) {
     }
     offset += left;
   }
+}
+
+// The new file takes the old one's owner, group and permission bits. Only root may give a file
+// to another owner; anyone else is refused (EPERM) and keeps the file as their own save would.
+// The owner goes first, as a change of owner clears the set-ID bits.
+void fill(int fd, Pieces pieces, const struct stat* existing) {
+  if (existing) {
+    if (::fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM)
+      throw WriteFailed{};
+    if (::fchmod(fd, existing->st_mode & 07777) != 0)
+      throw WriteFailed{};
+  }
+  writeAll(fd, pieces);
+  if (::fsync(fd) != 0)
+    throw WriteFailed{};
 }
 
 // Gives a complete unnamed temporary its name; false when the system cannot (no /proc).
@@ -98,43 +109,25 @@ bool linkUnnamed(int fd, const std::string& name) {
   return false;
 }
 
-// The first `size` bytes of one file into another, from the start.
-void copyFileStart(int from, int to, off_t size) {
-  std::array<char, 1 << 16> buffer;
-  for (off_t at = 0; at < size;) {
-    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      throw WriteFailed{};
-    const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
-    writeAll(to, Pieces(&piece, 1), at);
-    at += got;
-  }
-}
+// The temporary while it is open or named; closed and removed unless it became the target.
+struct Temporary {
+  int fd = -1;
+  std::string name;
 
-// Writes the bytes at `at` and asks the disk to start on them; false when they cannot be written.
-// The request is only that, so its failure costs nothing but the head start.
-bool writeAndStart(int fd, Pieces pieces, off_t at) {
-  off_t size = 0;
-  for (const std::string_view piece : pieces)
-    size += static_cast<off_t>(piece.size());
-  try {
-    writeAll(fd, pieces, at);
-  } catch (const WriteFailed&) {
-    return false;
+  Temporary() = default;
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    close();
+    if (!name.empty())
+      ::unlink(name.c_str());
   }
-  if (size > 0)
-    ::sync_file_range(fd, at, size, SYNC_FILE_RANGE_WRITE);
-  return true;
-}
-
-// The thread that writes handed-over bytes while their writer goes on. Never destroyed: a
-// writer waits for its own bytes, so none are pending when the program ends.
-TaskRunner& writingThread() {
-  static WorkerThread& thread = *new WorkerThread;
-  return thread;
-}
+  bool close() {
+    const bool closed = fd < 0 || ::close(fd) == 0;
+    fd = -1;
+    return closed;
+  }
+};
 
 // The rename is only durable once the folder's entry is on disk; a failure here
 // cannot undo the write, so it is not reported.
@@ -146,151 +139,50 @@ void syncFolder(const std::string& target) {
   }
 }
 
+void replace(const std::string& path, Pieces pieces) {
+  const std::string target = resolvedTarget(path);
+  struct stat existing;
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // Like Windows, a file the user may not write is not replaced behind their back.
+  if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
+    throw WriteFailed{};
+  const struct stat* old = exists ? &existing : nullptr;
+  const std::string name = temporaryNameFor(target);
+  Temporary temporary;
+  temporary.fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (temporary.fd >= 0) {
+    fill(temporary.fd, pieces, old);
+    if (linkUnnamed(temporary.fd, name))
+      temporary.name = name;
+    else
+      temporary.close();
+  }
+  if (temporary.name.empty()) {
+    ::unlink(name.c_str()); // left by a save cut short
+    temporary.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temporary.fd < 0)
+      throw WriteFailed{};
+    temporary.name = name;
+    fill(temporary.fd, pieces, old);
+  }
+  if (!temporary.close() || ::rename(name.c_str(), target.c_str()) != 0)
+    throw WriteFailed{};
+  temporary.name.clear();
+  syncFolder(target);
+}
+
 } // namespace
-
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  try {
-    target_ = resolvedTarget(path_);
-    struct stat existing;
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    // Like Windows, a file the user may not write is not replaced behind their back.
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(target_.c_str(), W_OK) != 0))
-      throw WriteFailed{};
-    openTemporary(exists ? &existing : nullptr);
-  } catch (const WriteFailed&) {
-    fail();
-  }
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-  discard();
-}
-
-// The writing thread is done with the temporary first: its number may not go to another file
-// while a write to it is pending.
-void AtomicFileWriter::discard() noexcept {
-  waitBehind();
-  if (fd_ >= 0)
-    ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty())
-    ::unlink(temporary_.c_str());
-  temporary_.clear();
-}
-
-void AtomicFileWriter::fail() {
-  discard();
-  throw LantavueError("Unable to write to " + path_);
-}
-
-// Without a name where the file system allows; otherwise under the fixed name, which a save
-// cut short may have left.
-void AtomicFileWriter::openTemporary(const struct stat* existing) {
-  fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  unnamed_ = fd_ >= 0;
-  if (!unnamed_) {
-    const std::string name = temporaryNameFor(target_);
-    ::unlink(name.c_str());
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-      throw WriteFailed{};
-    temporary_ = name;
-  }
-  if (existing && ::fchmod(fd_, existing->st_mode & 07777) != 0)
-    throw WriteFailed{};
-}
-
-void AtomicFileWriter::append(std::span<const std::string_view> pieces) {
-  if (!writeAndStart(fd_, pieces, written_))
-    fail();
-  for (const std::string_view piece : pieces)
-    written_ += static_cast<off_t>(piece.size());
-}
-
-void AtomicFileWriter::appendBehind(std::span<const std::string_view> pieces) {
-  off_t size = 0;
-  for (const std::string_view piece : pieces)
-    size += static_cast<off_t>(piece.size());
-  {
-    const std::lock_guard lock(behind_->mutex);
-    ++behind_->pending;
-  }
-  writingThread().post([fd = fd_, at = written_, state = behind_,
-                        pieces = std::vector<std::string_view>(pieces.begin(), pieces.end())] {
-    const bool written = writeAndStart(fd, pieces, at);
-    const std::lock_guard lock(state->mutex);
-    state->failed = state->failed || !written;
-    if (--state->pending == 0)
-      state->settled.notify_all();
-  });
-  written_ += size;
-}
-
-void AtomicFileWriter::waitBehind() noexcept {
-  std::unique_lock lock(behind_->mutex);
-  behind_->settled.wait(lock, [this] { return behind_->pending == 0; });
-}
-
-void AtomicFileWriter::settle() {
-  waitBehind();
-  if (behind_->failed)
-    fail();
-}
-
-// Gives the complete unnamed temporary its name. Without /proc it cannot be linked, and its
-// bytes go to a named temporary instead.
-void AtomicFileWriter::nameTemporary() {
-  const std::string name = temporaryNameFor(target_);
-  if (linkUnnamed(fd_, name)) {
-    temporary_ = name;
-    return;
-  }
-  ::unlink(name.c_str());
-  const int named = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (named < 0)
-    throw WriteFailed{};
-  temporary_ = name;
-  const int unnamed = std::exchange(fd_, named);
-  struct stat mode;
-  const bool copied = ::fstat(unnamed, &mode) == 0 && [&] {
-    try {
-      copyFileStart(unnamed, named, written_);
-      return true;
-    } catch (const WriteFailed&) {
-      return false;
-    }
-  }();
-  ::close(unnamed);
-  if (!copied || ::fchmod(named, mode.st_mode & 07777) != 0 || ::fsync(named) != 0)
-    throw WriteFailed{};
-}
-
-void AtomicFileWriter::commit() {
-  settle();
-  try {
-    if (::fsync(fd_) != 0)
-      throw WriteFailed{};
-    if (unnamed_)
-      nameTemporary();
-    if (::close(std::exchange(fd_, -1)) != 0)
-      throw WriteFailed{};
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-      throw WriteFailed{};
-  } catch (const WriteFailed&) {
-    fail();
-  }
-  temporary_.clear();
-  syncFolder(target_);
-}
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
   writeFileAtomically(path, Pieces(&bytes, 1));
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
-  AtomicFileWriter file(path);
-  file.append(pieces);
-  file.commit();
+  try {
+    replace(path, pieces);
+  } catch (const WriteFailed&) {
+    throw LantavueError("Unable to write to " + path);
+  }
 }
 
 } // namespace lantavue

@@ -1,9 +1,7 @@
 #include "core/files/text_encoding.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace lantavue {
 
@@ -99,44 +97,10 @@ bool isValidUtf8(std::string_view text) {
 std::size_t validUtf8Prefix(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a file is ASCII, passed over four words at a time while it lasts, then a word at
-    // a time up to the first byte that is not.
-    constexpr std::size_t kBlock = 4 * sizeof(std::uint64_t);
-    for (; text.size() - pos >= kBlock; pos += kBlock) {
-      std::uint64_t words[4];
-      std::memcpy(words, text.data() + pos, kBlock);
-      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
-        break;
-    }
-    if (pos == text.size())
-      return pos;
-    std::uint64_t word;
-    if (text.size() - pos >= sizeof word) {
-      std::memcpy(&word, text.data() + pos, sizeof word);
-      const std::uint64_t high = word & 0x8080808080808080u;
-      if (high == 0) {
-        pos += sizeof word;
-        continue;
-      }
-      if constexpr (std::endian::native == std::endian::little)
-        pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
-    } else if (std::endian::native == std::endian::little && text.size() >= sizeof word) {
-      // The last few bytes of a name, say, taken as the text's last word, of which the bytes
-      // before `pos` are checked already.
-      std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
-      const std::size_t checked = sizeof word - (text.size() - pos);
-      if (((word & 0x8080808080808080u) >> (8 * checked)) == 0)
-        return text.size();
-    }
-    const auto lead = static_cast<std::uint8_t>(text[pos]);
-    if (lead < 0x80) {
+    if (static_cast<std::uint8_t>(text[pos]) < 0x80)
       ++pos;
-    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() &&
-               (static_cast<std::uint8_t>(text[pos + 1]) & 0xC0) == 0x80) {
-      pos += 2; // the two-byte characters of European text, decoded without a call
-    } else if (!nextCodePoint(text, pos)) {
-      return pos;
-    }
+    else if (!nextCodePoint(text, pos))
+      break;
   }
   return pos;
 }

@@ -10,8 +10,7 @@ namespace lantavue {
 bool isValidUtf8(std::string_view text);
 
 // The length of the longest start of the text made of whole, valid UTF-8 characters: the
-// whole text when it is valid. Text that arrives in pieces is checked as it comes by
-// continuing from there.
+// whole text when it is valid.
 std::size_t validUtf8Prefix(std::string_view text);
 
 // The character that starts at `pos` (pos < text.size()), moving `pos` past it; nullopt, with

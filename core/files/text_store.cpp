@@ -34,10 +34,4 @@ std::string_view TextStore::adopt(std::string text) {
   return adopted_.emplace_back(std::move(text)); // a deque never moves what it holds
 }
 
-std::string_view TextStore::adopt(TextBuilder text) {
-  const std::size_t size = text.size();
-  blocks_.push_back(text.release());
-  return {blocks_.back().get(), size};
-}
-
 } // namespace lantavue

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/files/text_builder.h"
 #include <cstddef>
 #include <deque>
-
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,7 +20,6 @@ public:
   std::string_view keep(std::string_view text) { return keep({text}); }
   // The text itself, taken over whole rather than copied.
   std::string_view adopt(std::string text);
-  std::string_view adopt(TextBuilder text);
   // Keeps whatever holds other text alive as long as the store, so views into that text can
   // stand beside the store's own.
   void hold(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }

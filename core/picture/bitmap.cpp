@@ -43,20 +43,22 @@ std::size_t Bitmap::strideFor(std::int32_t width, PixelFormat format) {
   return ((bits + 31) / 32) * 4;
 }
 
-Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format)
-    : Bitmap(width, height, format, Fill::Undefined) {}
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format,
+               PixelMemorySource* memory)
+    : Bitmap(width, height, format, Fill::Undefined, memory) {}
 
-Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill)
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill,
+               PixelMemorySource* memory)
     : width_(width), height_(height), format_(format) {
   checkSize(width, height);
   stride_ = strideFor(width, format);
   if (byteCount() > 0)
     pixels_ = fill == Fill::Zero ? allocateZeroedPixelMemory(byteCount())
-                                 : allocatePixelMemory(byteCount());
+                                 : allocatePixelMemory(byteCount(), memory);
 }
 
 Bitmap Bitmap::zeroed(std::int32_t width, std::int32_t height, PixelFormat format) {
-  return Bitmap(width, height, format, Fill::Zero);
+  return Bitmap(width, height, format, Fill::Zero, nullptr);
 }
 
 Bitmap::Bitmap(const Bitmap& other)

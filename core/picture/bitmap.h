@@ -41,9 +41,11 @@ constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 class Bitmap {
 public:
   Bitmap() = default;
-  // Pixels start undefined; callers that need black use fillZero().
-  // Throws LantavueError for negative sizes or sizes past kMaxPixels.
-  Bitmap(std::int32_t width, std::int32_t height, PixelFormat format);
+  // Pixels start undefined; callers that need black use fillZero(). Large pixel memory comes
+  // from `memory` first, when given. Throws LantavueError for negative sizes or sizes past
+  // kMaxPixels.
+  Bitmap(std::int32_t width, std::int32_t height, PixelFormat format,
+         PixelMemorySource* memory = nullptr);
   // Every byte zero (black, or palette index 0), at no cost up front: a large bitmap's pages
   // are only taken when first written. Readers use it where the file may leave pixels unset.
   static Bitmap zeroed(std::int32_t width, std::int32_t height, PixelFormat format);
@@ -89,7 +91,8 @@ public:
 
 private:
   enum class Fill { Undefined, Zero };
-  Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill);
+  Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill,
+         PixelMemorySource* memory);
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;

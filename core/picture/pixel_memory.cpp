@@ -33,17 +33,17 @@ PixelMemory mapZeroedMemory(std::size_t bytes) {
   return PixelMemory(start + head, FreePixelMemory{rounded});
 }
 
-thread_local PixelMemorySource* currentSource = nullptr;
+// Aligned for huge pages and asked to be backed by them, uninitialised.
+PixelMemory allocateHugePageMemory(std::size_t bytes) {
+  const std::size_t rounded = roundedToHugePages(bytes == 0 ? 1 : bytes);
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p)
+    throw std::bad_alloc();
+  madvise(p, rounded, MADV_HUGEPAGE);
+  return PixelMemory(static_cast<std::uint8_t*>(p));
+}
 
 } // namespace
-
-PixelMemorySourceScope::PixelMemorySourceScope(PixelMemorySource& source) : outer_(currentSource) {
-  currentSource = &source;
-}
-
-PixelMemorySourceScope::~PixelMemorySourceScope() {
-  currentSource = outer_;
-}
 
 void FreePixelMemory::operator()(std::uint8_t* p) const {
   if (mappedBytes > 0)
@@ -52,26 +52,17 @@ void FreePixelMemory::operator()(std::uint8_t* p) const {
     std::free(p);
 }
 
-PixelMemory allocatePixelMemory(std::size_t bytes) {
+PixelMemory allocatePixelMemory(std::size_t bytes, PixelMemorySource* reuse) {
   static_assert(kLargePixelMemory == 2 * kHugePage);
   if (bytes >= kLargePixelMemory) {
-    if (currentSource)
-      if (PixelMemory reused = currentSource->take(bytes))
+    if (reuse)
+      if (PixelMemory reused = reuse->take(bytes))
         return reused;
     return allocateHugePageMemory(bytes);
   }
   void* p = std::malloc(bytes);
   if (!p)
     throw std::bad_alloc();
-  return PixelMemory(static_cast<std::uint8_t*>(p));
-}
-
-PixelMemory allocateHugePageMemory(std::size_t bytes) {
-  const std::size_t rounded = roundedToHugePages(bytes == 0 ? 1 : bytes);
-  void* p = std::aligned_alloc(kHugePage, rounded);
-  if (!p)
-    throw std::bad_alloc();
-  madvise(p, rounded, MADV_HUGEPAGE);
   return PixelMemory(static_cast<std::uint8_t*>(p));
 }
 

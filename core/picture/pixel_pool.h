@@ -12,7 +12,7 @@ namespace lantavue {
 // Large pixel buffers kept after their pictures left the screen, so that the next picture of
 // about the same size is decoded into memory whose pages the kernel has already backed: a
 // fresh 72 MB buffer costs a quarter of a step in page faults and zeroing. Safe to use from
-// several threads; install it with PixelMemorySourceScope around the decode.
+// several threads; a decode is handed it as the memory its bitmap takes.
 class PixelMemoryPool final : public PixelMemorySource {
 public:
   explicit PixelMemoryPool(std::size_t maxBuffers) : maxBuffers_(maxBuffers) {}

@@ -16,15 +16,14 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
       static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
 }
 
-std::optional<PreparedFile>
-readAhead(const std::string& path, PictureKind kind,
-          const std::function<Bitmap(const std::string&, PictureKind)>& read) {
+std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind,
+                                      PixelMemorySource* memory, const PictureReader& read) {
   const std::optional<FileIdentity> before = fileIdentity(path);
   if (!before)
     return std::nullopt;
   PreparedFile prepared{path, *before, {}};
   try {
-    prepared.bitmap = read(path, kind);
+    prepared.bitmap = read(path, kind, memory);
   } catch (const std::exception&) {
     // Whatever failed (damaged data, no memory) happens again when the picture is shown, and
     // is dealt with there as for any picture.

@@ -36,11 +36,11 @@ struct PreparedFile {
 };
 
 // Reads the picture at `path` ahead of time with `read` (readPictureFile, or what tests put in
-// its place). None when it cannot be read, or when the file changed while it was read: such a
-// file is left to be read when it is shown.
-std::optional<PreparedFile>
-readAhead(const std::string& path, PictureKind kind,
-          const std::function<Bitmap(const std::string&, PictureKind)>& read = readPictureFile);
+// its place), its pixels in `memory` where it has some. None when it cannot be read, or when
+// the file changed while it was read: such a file is left to be read when it is shown.
+std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind,
+                                      PixelMemorySource* memory = nullptr,
+                                      const PictureReader& read = readPictureFile);
 
 // Whether the file at `path` is still the one `identity` describes, so that what was read
 // from it earlier is what reading it now would give. One stat.

@@ -22,7 +22,8 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
 }
 
 ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
-                     const ReadAheadSource& readAhead, const PictureReader& read) {
+                     const ReadAheadSource& readAhead, PixelMemorySource* memory,
+                     const PictureReader& read) {
   EntryFile file = locateEntry(folder, entry, lookup);
   ShownEntry shown;
   shown.degrees = file.degrees;
@@ -45,7 +46,7 @@ ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLook
     }
   }
   try {
-    shown.bitmap = read(shown.path, file.kind);
+    shown.bitmap = read(shown.path, file.kind, memory);
     shown.status = EntryStatus::Loaded;
   } catch (const LantavueError& e) {
     shown.status = EntryStatus::Unreadable;

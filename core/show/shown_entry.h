@@ -44,14 +44,12 @@ EntryFile locateEntry(const std::string& folder, std::string_view entry, FileLoo
 // Gives the picture read ahead from a path, if there is one from the file that is there now.
 using ReadAheadSource = std::function<std::optional<Bitmap>(const std::string& path)>;
 
-// Reads a picture file as readPictureFile does; tests put in one that counts what is read.
-using PictureReader = std::function<Bitmap(const std::string& path, PictureKind kind)>;
-
-// Finds and reads the file an entry names in a folder; a picture that `readAhead` still holds
-// for the file found is taken instead of reading it again. A reader's own failure becomes an
-// Unreadable result; any other exception is a fault and passes through.
+// Finds and reads the file an entry names in a folder with `read` (readPictureFile, or what
+// tests put in its place), its pixels in `memory` where it has some; a picture that
+// `readAhead` still holds for the file found is taken instead of reading it again. A reader's
+// own failure becomes an Unreadable result; any other exception is a fault and passes through.
 ShownEntry loadEntry(const std::string& folder, std::string_view entry, FileLookup& lookup,
-                     const ReadAheadSource& readAhead = {},
+                     const ReadAheadSource& readAhead = {}, PixelMemorySource* memory = nullptr,
                      const PictureReader& read = readPictureFile);
 
 } // namespace lantavue

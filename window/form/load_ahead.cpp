@@ -112,8 +112,7 @@ void LoadAhead::read(std::uint64_t id, const std::string& path, PictureKind kind
   }
   std::optional<Ready> result;
   try {
-    const PixelMemorySourceScope reuse(pool_);
-    if (std::optional<PreparedFile> file = readAhead(path, kind, reader_)) {
+    if (std::optional<PreparedFile> file = readAhead(path, kind, &pool_, reader_)) {
       QImage display = toDisplayImage(file->bitmap, displayLimit);
       result = Ready{std::move(*file), std::move(display), displayLimit};
     }

@@ -118,7 +118,6 @@ bool TForm1::showEntry(std::int32_t index) {
     ListBox1->setItemIndex(index);
 
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
-  const PixelMemorySourceScope reuse(loadAhead_->memory());
   QImage display;
   ShownEntry entry = loadEntry(
       nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
@@ -130,7 +129,7 @@ bool TForm1::showEntry(std::int32_t index) {
         display = std::move(prepared->display);
         return std::move(prepared->bitmap);
       },
-      readPicture_);
+      &loadAhead_->memory(), readPicture_);
   const QString path = shownNamePrefix(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {

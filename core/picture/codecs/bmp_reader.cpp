@@ -266,7 +266,8 @@ void convertRow(const std::uint8_t* src, std::int32_t width, const Header& h, st
 
 // The rows in file order, each read straight into its place in the bitmap when the bitmap
 // keeps the file's format.
-Bitmap decodeRows(ByteSource& data, std::uint64_t dataSize, const Header& h) {
+Bitmap decodeRows(ByteSource& data, std::uint64_t dataSize, const Header& h,
+                  PixelMemorySource* memory) {
   const auto width = static_cast<std::int32_t>(h.width);
   const auto height = static_cast<std::int32_t>(h.height);
   const std::uint64_t rowBits = std::uint64_t{static_cast<std::uint32_t>(width)} * h.bpp;
@@ -278,7 +279,7 @@ Bitmap decodeRows(ByteSource& data, std::uint64_t dataSize, const Header& h) {
     fail("BMP pixel data is truncated");
 
   const std::optional<PixelFormat> direct = directFormat(h);
-  Bitmap bitmap(width, height, direct.value_or(PixelFormat::Bgr24));
+  Bitmap bitmap(width, height, direct.value_or(PixelFormat::Bgr24), memory);
   const std::size_t used = (static_cast<std::size_t>(width) * bitmap.bitsPerPixel() + 7) / 8;
   std::vector<std::uint8_t> fileRow(direct ? 0 : static_cast<std::size_t>(rowBytes));
   for (std::int32_t k = 0; k < height; ++k) {
@@ -362,7 +363,7 @@ Bitmap decodeRle(ByteSource& data, const Header& h) {
 
 } // namespace
 
-Bitmap decodeBmp(ByteSource& source) {
+Bitmap decodeBmp(ByteSource& source, PixelMemorySource* memory) {
   Head head(source);
   const Header h = readHeader(head);
   Bitmap::checkSize(h.width, h.height);
@@ -377,14 +378,14 @@ Bitmap decodeBmp(ByteSource& source) {
 
   Bitmap bitmap = h.compression == kRle8 || h.compression == kRle4
                       ? decodeRle(source, h)
-                      : decodeRows(source, source.size() - offset, h);
+                      : decodeRows(source, source.size() - offset, h, memory);
   bitmap.palette() = std::move(palette);
   return bitmap;
 }
 
-Bitmap decodeBmp(std::span<const std::uint8_t> bytes) {
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes, PixelMemorySource* memory) {
   MemorySource source(bytes);
-  return decodeBmp(source);
+  return decodeBmp(source, memory);
 }
 
 } // namespace lantavue

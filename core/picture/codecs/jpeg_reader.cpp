@@ -274,7 +274,7 @@ bool readPixels(Decompressor& d, Bitmap& bitmap) {
 
 } // namespace
 
-Bitmap decodeJpeg(ByteSource& source) {
+Bitmap decodeJpeg(ByteSource& source, PixelMemorySource* memory) {
   Decompressor d;
   if (!readHeader(d, source))
     d.fail();
@@ -284,7 +284,7 @@ Bitmap decodeJpeg(ByteSource& source) {
   if (!hasDataForSize(d.cinfo, source.size()))
     throw LantavueError("Cannot read JPEG picture: Picture data stops early");
   Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.image_width),
-                static_cast<std::int32_t>(d.cinfo.image_height), format);
+                static_cast<std::int32_t>(d.cinfo.image_height), format, memory);
   if (format == PixelFormat::Indexed8)
     bitmap.palette() = greyPalette();
   if (!readPixels(d, bitmap))
@@ -292,9 +292,9 @@ Bitmap decodeJpeg(ByteSource& source) {
   return bitmap;
 }
 
-Bitmap decodeJpeg(std::span<const std::uint8_t> bytes) {
+Bitmap decodeJpeg(std::span<const std::uint8_t> bytes, PixelMemorySource* memory) {
   MemorySource source(bytes);
-  return decodeJpeg(source);
+  return decodeJpeg(source, memory);
 }
 
 } // namespace lantavue

@@ -26,28 +26,29 @@ PictureKind pictureKindOf(std::string_view path) {
   return PictureKind::None;
 }
 
-Bitmap decodePicture(ByteSource& source, PictureKind kind) {
+Bitmap decodePicture(ByteSource& source, PictureKind kind, PixelMemorySource* memory) {
   switch (kind) {
   case PictureKind::Bmp:
-    return decodeBmp(source);
+    return decodeBmp(source, memory);
   case PictureKind::Jpeg:
-    return decodeJpeg(source);
+    return decodeJpeg(source, memory);
   case PictureKind::Gif:
     return decodeGif(source);
   case PictureKind::Png:
-    return decodePng(source);
+    return decodePng(source, memory);
   case PictureKind::None:
     break;
   }
   throw LantavueError("Unsupported file type");
 }
 
-Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind) {
+Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind,
+                     PixelMemorySource* memory) {
   MemorySource source(bytes);
-  return decodePicture(source, kind);
+  return decodePicture(source, kind, memory);
 }
 
-Bitmap readPictureFile(const std::string& path, PictureKind kind) {
+Bitmap readPictureFile(const std::string& path, PictureKind kind, PixelMemorySource* memory) {
   // An unsupported kind is refused before the file is even opened.
   if (kind == PictureKind::None)
     throw LantavueError("Unsupported file type");
@@ -57,7 +58,7 @@ Bitmap readPictureFile(const std::string& path, PictureKind kind) {
   if (file.failure() == RegularFile::Failure::NotRegular)
     throw LantavueError("Not a regular file");
   FileSource source(std::move(file));
-  return decodePicture(source, kind);
+  return decodePicture(source, kind, memory);
 }
 
 std::vector<PaletteColour> greyPalette() {

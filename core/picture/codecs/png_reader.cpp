@@ -159,7 +159,7 @@ bool mayHoldPixels(const Layout& layout, std::uint64_t fileSize) {
 
 } // namespace
 
-Bitmap decodePng(ByteSource& source) {
+Bitmap decodePng(ByteSource& source, PixelMemorySource* memory) {
   Reader r(source);
   Layout layout;
   if (!readHeader(r, layout))
@@ -173,7 +173,7 @@ Bitmap decodePng(ByteSource& source) {
                       ? Bitmap::zeroed(static_cast<std::int32_t>(layout.width),
                                        static_cast<std::int32_t>(layout.height), format)
                       : Bitmap(static_cast<std::int32_t>(layout.width),
-                               static_cast<std::int32_t>(layout.height), format);
+                               static_cast<std::int32_t>(layout.height), format, memory);
   if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
     bitmap.palette() = paletteOf(r, format);
   else if (format == PixelFormat::Indexed8)
@@ -185,9 +185,9 @@ Bitmap decodePng(ByteSource& source) {
   return bitmap;
 }
 
-Bitmap decodePng(std::span<const std::uint8_t> bytes) {
+Bitmap decodePng(std::span<const std::uint8_t> bytes, PixelMemorySource* memory) {
   MemorySource source(bytes);
-  return decodePng(source);
+  return decodePng(source, memory);
 }
 
 } // namespace lantavue

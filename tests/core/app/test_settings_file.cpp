@@ -109,6 +109,35 @@ TEST_F(SettingsFileTest, FlagsAreNonzeroNumbersAndKeepTheirDefaultOtherwise) {
   EXPECT_EQ(readKey("Count", "many").Count, 0);
 }
 
+// Folder is read up to 2047 characters, counted as characters in UTF-8 and Windows-1252 files
+// alike; a character is never cut in two.
+TEST_F(SettingsFileTest, FolderIsReadUpTo2047Characters) {
+  const std::string e = "\xC3\xA9"; // é
+  std::string manyAccents;
+  for (int i = 0; i < 2050; ++i)
+    manyAccents += e;
+  const struct {
+    std::string stored, read;
+  } cases[] = {
+      {"/" + std::string(2046, 'a'), "/" + std::string(2046, 'a')},
+      {"/" + std::string(3000, 'a'), "/" + std::string(2046, 'a')},
+      {std::string(2046, 'a') + e + "bc", std::string(2046, 'a') + e},
+      {manyAccents, manyAccents.substr(0, 2047 * e.size())},
+      {std::string(2046, 'a') + "\xE6\x97\xA5\xF0\x9F\x98\x80",
+       std::string(2046, 'a') + "\xE6\x97\xA5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(readKey("Folder", c.stored).Folder, c.read) << c.stored.size();
+  // In Windows-1252 each byte is a character.
+  const SettingsValues windows =
+      readSettings(withContent("[Lantavue]\r\nFolder=" + std::string(3000, '\xE9') + "\r\n"))
+          .values;
+  std::string expected;
+  for (int i = 0; i < 2047; ++i)
+    expected += e;
+  EXPECT_EQ(windows.Folder, expected);
+}
+
 TEST_F(SettingsFileTest, BackgroundReadsNamesAndNumbers) {
   EXPECT_EQ(readKey("Background", "clred").Background, 0x000000FFu);
   EXPECT_EQ(readKey("Background", "$00400000").Background, 0x00400000u);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,38 +52,49 @@ TEST_F(AtomicFileTest, PiecesAreWrittenOneAfterTheOther) {
   EXPECT_EQ(test::readBytes(file("pieces.txt")), "");
 }
 
-// Bytes handed over a piece at a time, some written behind the caller's back, become the file
-// only at commit, in the order given; a writer dropped before it leaves the old file and nothing
-// else, and one whose bytes could not be written behind says so at commit.
-TEST_F(AtomicFileTest, AWriterReplacesTheFileOnlyWhenCommitted) {
-  const std::string path = file("list.lst");
-  folder_.write("list.lst", "old");
-  const std::string big(2 << 20, 'b');
-  {
-    AtomicFileWriter dropped(path);
-    dropped.append(big);
-    dropped.appendBehind(big);
-  }
-  EXPECT_EQ(test::readBytes(path), "old");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
+// A save over a file keeps its owner and group where the process may set them: root keeps a
+// user's file theirs. Another user who may write a file but not give it away replaces it as
+// their own, as their save must still succeed.
+TEST_F(AtomicFileTest, ASaveKeepsTheOwnerWhereTheProcessMaySetIt) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file to another owner";
+  constexpr uid_t kUser = 4321;
+  constexpr gid_t kGroup = 8765;
+  const std::string path = folder_.write("list.lst", "old");
+  ASSERT_EQ(::chown(path.c_str(), kUser, kGroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  writeFileAtomically(path, "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kUser);
+  EXPECT_EQ(st.st_gid, kGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(test::readBytes(path), "new");
 
-  AtomicFileWriter writer(path);
-  writer.append("first,");
-  writer.appendBehind(big);
-  writer.append(std::vector<std::string_view>{",", "", "then"});
-  writer.appendBehind(",last");
-  EXPECT_EQ(test::readBytes(path), "old");
-  writer.commit();
-  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
-
-  {
-    const test::FileSizeLimit limit(64);
-    AtomicFileWriter failing(path);
-    failing.appendBehind(big);
-    EXPECT_THROW(failing.commit(), LantavueError);
+  ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool saved = false;
+    if (::setgid(kGroup) == 0 && ::setuid(kUser) == 0) {
+      try {
+        writeFileAtomically(path, "by the user");
+        saved = true;
+      } catch (const LantavueError&) {
+      }
+    }
+    ::_exit(saved ? 0 : 1);
   }
-  EXPECT_EQ(test::readBytes(path), "first," + big + ",then,last");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(test::readBytes(path), "by the user");
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kUser);
+  EXPECT_EQ(st.st_gid, kGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
   EXPECT_EQ(folderNames(), std::vector<std::string>{"list.lst"});
 }
 

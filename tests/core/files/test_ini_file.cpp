@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -63,7 +61,7 @@ TEST_F(IniFileTest, ReadsTrimmedValuesAndDropsOneQuotePair) {
 }
 
 TEST_F(IniFileTest, OnlyKeyLinesInsideASectionAreKeys) {
-  // Short lines share a word of the scan with the next one; the first '=' of a line counts.
+  // The first '=' of a line counts.
   const std::string path = withContent("before=1\n"
                                        "[S]\n"
                                        "no equals sign\n"
@@ -75,9 +73,9 @@ TEST_F(IniFileTest, OnlyKeyLinesInsideASectionAreKeys) {
                                        "a longer name here=a=b\r\n"
                                        "last=end");
   const std::vector<std::string> keys = {"real", "k", "a longer name here", "last"};
-  const IniFile listedFirst(path); // keys straight from the text
+  const IniFile listedFirst(path); // keys listed before any value is read
   EXPECT_EQ(listedFirst.keys("S"), keys);
-  const IniFile readFirst(path); // keys after the section became lines
+  const IniFile readFirst(path); // values read first
   EXPECT_EQ(readFirst.value("S", "a longer name here"), "a=b");
   EXPECT_EQ(readFirst.value("S", "k"), "v");
   EXPECT_EQ(readFirst.value("S", "last"), "end");
@@ -202,10 +200,8 @@ TEST_F(IniFileTest, ManyKeysStayFoundThroughGrowthAndAReread) {
     ASSERT_EQ(reread.readInteger("List", "kEy" + names[i].substr(3), -1), static_cast<int>(i));
 }
 
-// A list read straight from its text, with far more (short) names than its length suggests and
-// each name repeated in capitals further on: every name once, with its first value. The list is
-// long enough to be scanned in two parts at once, with names and repeats on both sides of the
-// cut.
+// A list with far more (short) names than its length suggests and each name repeated in
+// capitals further on: every name once, with its first value.
 TEST_F(IniFileTest, ListOfShortNamesReadsEachNameOnceWithItsFirstValue) {
   constexpr int kNames = 40000;
   std::string bytes = "[List]\n";
@@ -223,50 +219,6 @@ TEST_F(IniFileTest, ListOfShortNamesReadsEachNameOnceWithItsFirstValue) {
     EXPECT_EQ(value, name.substr(1)) << name;
   });
   EXPECT_EQ(visited, names);
-}
-
-// A long section of lines of every shape, read straight from its text (in two parts at once)
-// and read once split into lines, gives the same keys and values, in UTF-8 and in Windows-1252.
-TEST_F(IniFileTest, ALongSectionReadsTheSameFromItsTextAsFromItsLines) {
-  // Mostly long names, so that a cut anywhere but at a line's end would make a key of a tail.
-  const char* const shapes[] = {"a long name %d=v%d",
-                                "  A LONG NAME %d \t=  \"v %d\"  ",
-                                "; k%d=%d",
-                                "",
-                                "a long name %d",
-                                "=v%d",
-                                "a long name %d==%d",
-                                "A Long Name %d=again %d",
-                                "\ta long name %d=%d\r"};
-  for (const auto [highByte, seed] : {std::pair{"\xC3\xA9", 1}, {"\xC3\xA9", 2}, {"\xE9", 3}}) {
-    std::mt19937 random(seed);
-    std::string bytes = "[Other]\nx=1\n[List]\n";
-    while (bytes.size() < (600u << 10)) {
-      char line[64];
-      const int n = static_cast<int>(random() % 30000);
-      std::snprintf(line, sizeof line, shapes[random() % std::size(shapes)], n, n);
-      bytes += line;
-      if (random() % 50 == 0)
-        bytes += highByte;
-      bytes += random() % 3 == 0 ? "\r\n" : "\n";
-    }
-    bytes += "[After]\ny=2\n";
-    const std::string path = withContent(bytes);
-    using Keys = std::vector<std::pair<std::string, std::string>>;
-    const auto visited = [](const IniFile& ini) {
-      Keys keys;
-      ini.visitKeys("List", [&](std::string_view name, std::string_view value) {
-        keys.emplace_back(name, value);
-      });
-      return keys;
-    };
-    const IniFile fromText(path);
-    const IniFile fromLines(path);
-    fromLines.value("List", "k0"); // splits the section into lines
-    const Keys keys = visited(fromText);
-    EXPECT_GT(keys.size(), 10000u);
-    EXPECT_EQ(keys, visited(fromLines)) << (fromText.textIsUtf8() ? "UTF-8" : "Windows-1252");
-  }
 }
 
 TEST_F(IniFileTest, NamesAndValuesTheFileCannotHoldAreRefused) {
@@ -318,8 +270,8 @@ TEST_F(IniFileTest, EraseRemovesHeadersAndKeysOfEveryOccurrence) {
   }
 }
 
-// Erasing keeps exactly the lines that are no keys, whether the section was split into lines or
-// is still held whole and looked through a block at a time, wherever its lines fall in the blocks.
+// Erasing keeps exactly the lines that are no keys, whether the section was read before or not,
+// after a first line of any length.
 TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
   struct Line {
     std::string bytes;
@@ -375,16 +327,15 @@ TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
 
 TEST_F(IniFileTest, RewrittenSectionGoesToTheEndWithItsNewKeysInOrder) {
   IniFile ini(withContent("[L]\nold=1\n; kept\n[Other]\nx=1\n"));
+  ini.eraseSection("L");
   std::vector<std::optional<std::string>> added;
-  ini.rewriteSection("l", {}, [&](IniFile::SectionWriter& list) {
-    // Far more keys than announced, so the section's name table grows as they come.
-    for (int i = 0; i < 3000; ++i)
-      added.push_back(list.add("k" + std::to_string(i), "0"));
-    added.push_back(list.add("K7", "1")); // the key k7 holds it already
-    list.write("K8", " long value ");     // replaced where it stands, quoted, longer
-    list.write("k9", "2");                // the same length, replaced where it stands
-    list.write("new", "3");               // added at the end
-  });
+  // Far more keys than the section's first index holds, so it grows as they come.
+  for (int i = 0; i < 3000; ++i)
+    added.push_back(ini.addKey("l", "k" + std::to_string(i), "0"));
+  added.push_back(ini.addKey("L", "K7", "1")); // the key k7 holds it already
+  ini.writeString("L", "K8", " long value ");  // replaced where it stands, quoted, longer
+  ini.writeString("l", "k9", "2");             // the same length, replaced where it stands
+  ini.writeString("L", "new", "3");            // added at the end
   EXPECT_EQ(added[3000], "k7");
   EXPECT_EQ(std::count(added.begin(), added.end(), std::nullopt), 3000);
   ini.save();
@@ -397,68 +348,22 @@ TEST_F(IniFileTest, RewrittenSectionGoesToTheEndWithItsNewKeysInOrder) {
   EXPECT_EQ(reread.value("L", "K8"), " long value ");
 }
 
-TEST_F(IniFileTest, RewriteWithoutKeysLeavesNoSection) {
+TEST_F(IniFileTest, ErasedSectionWithoutNewKeysLeavesNoSection) {
   IniFile ini(withContent("[L]\na=1\n[M]\nb=2\n"));
-  ini.rewriteSection("L", {10, 100}, [](IniFile::SectionWriter&) {});
+  ini.eraseSection("L");
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "[M]\nb=2\n");
 }
 
 TEST_F(IniFileTest, RewriteOfAWindows1252FileBecomesUtf8WhenAKeyNeedsIt) {
   IniFile ini(withContent("[S]\r\ncaf\xE9=1\r\n[L]\r\nx=1\r\n"));
-  ini.rewriteSection("L", {4, 40}, [](IniFile::SectionWriter& list) {
-    list.add("Café", "1");
-    list.add("日本", "2");                    // not in Windows-1252: the file turns UTF-8
-    EXPECT_EQ(list.add("CAFé", "3"), "Café"); // the earlier key, found in its new bytes
-    list.write("café", "long");
-  });
+  ini.eraseSection("L");
+  ini.addKey("L", "Café", "1");
+  ini.addKey("L", "日本", "2");                    // not in Windows-1252: the file turns UTF-8
+  EXPECT_EQ(ini.addKey("L", "CAFé", "3"), "Café"); // the earlier key, found in its new bytes
+  ini.writeString("L", "café", "long");
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "[S]\r\ncafé=1\r\n[L]\r\nCafé=long\r\n日本=2\r\n");
-}
-
-// Keys enough for lines of a few megabytes, which a section saved as it is made writes out
-// several times on the way.
-void addLongRun(IniFile::SectionWriter& list) {
-  for (int i = 0; i < 100'000; ++i)
-    list.add("k" + std::to_string(i) + "-a-longer-name", "1");
-}
-
-// A long section saved as it is made comes out byte for byte as one made first and saved after:
-// in a file with a mark, or with other sections and a last line without its end; with room
-// made ahead that the lines outgrow just after their first mebibyte went out; with a key
-// written again after its line went out, at the same length or not; and in a Windows-1252 file,
-// which is saved whole at the end, as a key may still turn it UTF-8.
-TEST_F(IniFileTest, ASectionSavedAsItIsMadeMatchesOneSavedAfter) {
-  const struct {
-    const char* what;
-    std::string before;
-    std::function<void(IniFile::SectionWriter&)> after; // more writes after the long run
-    IniFile::Room ahead;
-  } cases[] = {
-      {"other sections", "[A]\r\na=1\r\n[L]\r\nold=1\r\n; kept\r\n[Z]\r\nz=1", {}, {}},
-      {"marked", "\xEF\xBB\xBF[L]\nold=1\n", {}, {}},
-      {"outgrown", "[L]\r\n", {}, {100'000, (1 << 20) + 100}},
-      {"same length again", "[L]\r\n", [](auto& list) { list.write("K5-a-longer-name", "9"); }, {}},
-      {"longer again", "[L]\r\n", [](auto& list) { list.write("k5-a-longer-name", "99"); }, {}},
-      {"Windows-1252, turned UTF-8 by a key", "[A]\r\nk=caf\xE9\r\n",
-       [](auto& list) { list.add("\xE6\x97\xA5", "1"); }, {}},
-  };
-  for (const auto& c : cases) {
-    const auto write = [&c](IniFile::SectionWriter& list) {
-      addLongRun(list);
-      if (c.after)
-        c.after(list);
-    };
-    IniFile after(withContent(c.before, "after.ini"));
-    after.rewriteSection("L", c.ahead, write);
-    after.save();
-    IniFile streamed(withContent(c.before, "streamed.ini"));
-    streamed.rewriteSectionAndSave("L", c.ahead, write);
-    const std::string expected = contentOf(after.path());
-    EXPECT_TRUE(contentOf(streamed.path()) == expected) << c.what;
-    EXPECT_GT(expected.size(), 2u << 20) << c.what;
-  }
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
 }
 
 // Turning a file into UTF-8 indexes its headers again, past blank lines and lines of blanks that
@@ -476,30 +381,28 @@ TEST_F(IniFileTest, AConvertedFileKeepsItsSectionsPastBlankLines) {
   EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"k", "j"}));
 }
 
-// A value prepared while the file was Windows-1252 goes in as UTF-8 once a key has turned it so.
-TEST_F(IniFileTest, APreparedValueFollowsTheFileIntoUtf8) {
+// Keys and values written while the file was Windows-1252 go on as UTF-8 once a key has
+// turned it so.
+TEST_F(IniFileTest, WrittenTextFollowsTheFileIntoUtf8) {
   IniFile ini(withContent("[S]\r\nk=caf\xE9\r\n[L]\r\nx=1\r\n"));
-  ini.rewriteSection("L", {}, [](IniFile::SectionWriter& list) {
-    const IniFile::SectionWriter::Value accented = list.value("\xC3\xA9t\xC3\xA9");
-    list.add(*IniFile::KeyName::of("a"), accented);
-    list.add("\xE6\x97\xA5", "2"); // not in Windows-1252
-    list.add(*IniFile::KeyName::of("b"), accented);
-  });
+  ini.eraseSection("L");
+  ini.addKey("L", "a", "\xC3\xA9t\xC3\xA9");
+  ini.addKey("L", "\xE6\x97\xA5", "2"); // not in Windows-1252
+  ini.addKey("L", "b", "\xC3\xA9t\xC3\xA9");
   ini.save();
   EXPECT_EQ(contentOf(ini.path()), "[S]\r\nk=caf\xC3\xA9\r\n[L]\r\na=\xC3\xA9t\xC3\xA9\r\n"
                                    "\xE6\x97\xA5=2\r\nb=\xC3\xA9t\xC3\xA9\r\n");
 }
 
-// What a key may be as it stands, checked in one pass however long the name.
+// What a key may be as it stands, however long the name.
 TEST(IniKeyNameTest, NamesThatCannotStandAsKeysAreRefused) {
   const std::string longName(40, 'n');
   for (const std::string bad : {""s, " a"s, "a\t"s, "[a"s, ";a"s, "a=b"s, "a\rb"s, "a\nb"s,
                                 longName + "=" + longName, longName + "\n"})
-    EXPECT_FALSE(IniFile::KeyName::of(bad)) << bad;
-  for (const std::string good : {"a"s, "a b"s, "a;b"s, "a[b]"s, "\"quoted\""s, longName})
-    EXPECT_TRUE(IniFile::KeyName::of(good)) << good;
-  EXPECT_TRUE(IniFile::KeyName::of(longName)->isAscii());
-  EXPECT_FALSE(IniFile::KeyName::of(longName + "\xC3\xA9")->isAscii());
+    EXPECT_FALSE(IniFile::canBeKey(bad)) << bad;
+  for (const std::string good :
+       {"a"s, "a b"s, "a;b"s, "a[b]"s, "\"quoted\""s, longName, longName + "\xC3\xA9"})
+    EXPECT_TRUE(IniFile::canBeKey(good)) << good;
 }
 
 TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
@@ -525,7 +428,7 @@ TEST_F(IniFileTest, ASavedFileReadsOnAndSavesAgain) {
   }
 }
 
-// A file this large is mapped rather than read; it must read, change and save like any other.
+// A large file of many sections reads, changes and saves like any other.
 TEST_F(IniFileTest, LargeFileKeepsEveryOtherByteThroughASave) {
   std::string before = "\xEF\xBB\xBF";
   for (int section = 0; before.size() < (std::size_t{17} << 20); ++section) {
@@ -552,25 +455,6 @@ TEST_F(IniFileTest, LargeFileKeepsEveryOtherByteThroughASave) {
   EXPECT_EQ(IniFile(ini.path()).value("S19999", "Key19"), "value 19999");
 }
 
-// A large file is read from where it is mapped: another program cutting it short meanwhile
-// leaves text that reads as zeros past the cut, not a stopped program, and a save that would
-// write what is gone fails as any failed save does, leaving the file as the other one left it.
-TEST_F(IniFileTest, LargeFileCutShortWhileOpenReadsOn) {
-  std::string bytes;
-  for (int section = 0; bytes.size() < (std::size_t{2} << 20); ++section)
-    bytes += "[S" + std::to_string(section) + "]\r\nKey=value " + std::to_string(section) +
-             "\r\nOther=1\r\n";
-  IniFile ini(withContent(bytes));
-  EXPECT_EQ(ini.value("S0", "Key"), "value 0");
-  ASSERT_EQ(::truncate(ini.path().c_str(), 4096), 0);
-  EXPECT_EQ(ini.value("S1", "Key"), "value 1"); // before the cut
-  EXPECT_EQ(ini.value("S50000", "Key"), std::nullopt);
-  EXPECT_TRUE(ini.keys("S50001").empty());
-  ini.writeString("S2", "Key", "changed");
-  EXPECT_TRUE(throwsMessage([&] { ini.save(); }, "Unable to write to " + ini.path()));
-  EXPECT_EQ(contentOf(ini.path()), bytes.substr(0, 4096));
-}
-
 TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
   for (const std::string& bytes :
        {std::string("[S]\nk=v\nn=1\n"), std::string("[S]\r\nk=v\r\nn=1\r\n"),
@@ -581,7 +465,7 @@ TEST_F(IniFileTest, LineEndingsAndByteOrderMarkReadAlike) {
   }
 }
 
-// Each file also as one of over a megabyte, which is mapped rather than read.
+// Each file also as one of over a megabyte.
 const std::string kLongComment = "; " + std::string(std::size_t{1} << 20, 'x') + "\r\n";
 
 TEST_F(IniFileTest, Windows1252FileReadsAsUtf8AndStaysInItsCodePage) {
@@ -660,12 +544,39 @@ TEST_F(IniFileTest, Utf16FilesReadAndAreWrittenBackAsUtf16Le) {
 }
 
 TEST_F(IniFileTest, Utf16LinesThatAreNotWrittenKeepTheirUnits) {
-  // A surrogate without its partner, and an odd last byte, which becomes U+FFFD.
+  // A surrogate without its partner, and an odd last byte, which makes no unit and stays the
+  // file's last byte as it was, also after a new section.
   const std::string path = withContent(utf16(u"[S]\r\nk=1\r\nx=\xD800y\r\n") + "\x41");
   IniFile ini(path);
+  EXPECT_EQ(ini.keys("S"), (std::vector<std::string>{"k", "x"}));
   ini.writeString("S", "k", "2");
   ini.save();
-  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n\xFFFD"));
+  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n") + "\x41");
+  ini.writeString("T", "n", "3");
+  ini.save();
+  EXPECT_EQ(contentOf(path), utf16(u"[S]\r\nk=2\r\nx=\xD800y\r\n[T]\r\nn=3\r\n") + "\x41");
+  IniFile unchanged(withContent(utf16(u"[S]\r\nk=1") + "\xFE"));
+  EXPECT_EQ(unchanged.value("S", "k"), "1");
+  unchanged.save();
+  EXPECT_EQ(contentOf(unchanged.path()), utf16(u"[S]\r\nk=1") + "\xFE");
+}
+
+// A UTF-8 mark ahead of text that is not UTF-8 is the file's own: it stays through saves, and
+// the text keeps its code page.
+TEST_F(IniFileTest, AMarkAheadOfWindows1252TextStays) {
+  const std::string before = "\xEF\xBB\xBF[S]\r\nk=caf\xE9\r\n";
+  IniFile ini(withContent(before));
+  EXPECT_EQ(ini.value("S", "k"), "café");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), before);
+  ini.writeString("S", "n", "\xC3\xA9");
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()), before + "n=\xE9\r\n");
+  EXPECT_EQ(IniFile(ini.path()).value("S", "n"), "é");
+  ini.writeString("S", "j", "\xE6\x97\xA5"); // not in Windows-1252: the file turns UTF-8
+  ini.save();
+  EXPECT_EQ(contentOf(ini.path()),
+            "\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\nn=\xC3\xA9\r\nj=\xE6\x97\xA5\r\n");
 }
 
 TEST_F(IniFileTest, LineOpeningWithTheMarkKeepsItWhenItComesToStartTheFile) {
@@ -737,28 +648,6 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
 
   EXPECT_EQ(contentOf(path), "[S]\r\nold=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
-}
-
-// A section that cannot be made to its end, or whose file cannot be written, saves nothing and
-// leaves nothing behind, however much of it had gone out.
-TEST_F(IniFileTest, ASectionSavedAsItIsMadeThatFailsLeavesTheFileAsItWas) {
-  const std::string path = withContent("[L]\r\nold=1\r\n");
-  IniFile stopped(path);
-  EXPECT_THROW(stopped.rewriteSectionAndSave("L", {},
-                                             [](IniFile::SectionWriter& list) {
-                                               addLongRun(list);
-                                               throw std::runtime_error("stopped");
-                                             }),
-               std::runtime_error);
-  EXPECT_EQ(contentOf(path), "[L]\r\nold=1\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
-
-  const std::string folder = file("folder.ini");
-  fs::create_directory(folder);
-  IniFile unwritable(folder);
-  expectUnableToWrite([&] { unwritable.rewriteSectionAndSave("L", {}, addLongRun); }, folder);
-  EXPECT_TRUE(fs::is_empty(folder));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(IniFileTest, TargetThatIsAFolderIsNotReplaced) {

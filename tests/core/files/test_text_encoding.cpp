@@ -7,8 +7,8 @@
 namespace lantavue {
 namespace {
 
-// The check passes over ASCII in blocks, words and a last overlapping word: a byte that is not
-// UTF-8 must be found wherever it stands among them.
+// A byte that is not UTF-8 is found wherever it stands in ASCII text, and the check stops at the
+// end of its view.
 TEST(Utf8Check, ABadByteIsFoundWhereverItStands) {
   const std::string ascii(100, 'a');
   for (std::size_t length = 1; length <= 80; ++length) {
@@ -22,7 +22,7 @@ TEST(Utf8Check, ABadByteIsFoundWhereverItStands) {
   }
 }
 
-// Characters, whole or not, each at every offset within ASCII text, so they meet every path.
+// Characters, whole or not, each at every offset within ASCII text.
 TEST(Utf8Check, CharactersAreJudgedWhereverTheyStand) {
   struct Case {
     const char* bytes;

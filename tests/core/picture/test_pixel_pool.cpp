@@ -15,8 +15,9 @@ namespace {
 constexpr std::int32_t kWidth = 2000;
 constexpr std::int32_t kHeight = 1000;
 
-Bitmap largeBitmap(std::int32_t width = kWidth, std::int32_t height = kHeight) {
-  return Bitmap(width, height, PixelFormat::Bgr24);
+Bitmap largeBitmap(std::int32_t width = kWidth, std::int32_t height = kHeight,
+                   PixelMemorySource* memory = nullptr) {
+  return Bitmap(width, height, PixelFormat::Bgr24, memory);
 }
 
 TEST(PixelMemoryPool, TheNextLargeBitmapReusesTheMemoryGivenBack) {
@@ -26,11 +27,8 @@ TEST(PixelMemoryPool, TheNextLargeBitmapReusesTheMemoryGivenBack) {
   pool.recycle(std::move(shown));
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(pool.buffers(), 1u);
-  {
-    const PixelMemorySourceScope reuse(pool);
-    const Bitmap next = largeBitmap();
-    EXPECT_EQ(next.data(), memory);
-  }
+  const Bitmap next = largeBitmap(kWidth, kHeight, &pool);
+  EXPECT_EQ(next.data(), memory);
   EXPECT_EQ(pool.buffers(), 0u);
 }
 
@@ -52,8 +50,7 @@ TEST(PixelMemoryPool, GivesOnlyBuffersThatFitWithoutWaste) {
     Bitmap kept = largeBitmap();
     const std::uint8_t* memory = kept.data();
     pool.recycle(std::move(kept));
-    const PixelMemorySourceScope reuse(pool);
-    const Bitmap next(c.width, c.height, PixelFormat::Bgr24);
+    const Bitmap next(c.width, c.height, PixelFormat::Bgr24, &pool);
     EXPECT_EQ(next.data() == memory, c.reused) << c.width << " x " << c.height;
   }
 }
@@ -76,24 +73,64 @@ TEST(PixelMemoryPool, KeepsNoSmallBuffersAndNoMoreThanItsBound) {
   EXPECT_EQ(pool.buffers(), 0u);
 }
 
-TEST(PixelMemoryPool, OnlyAllocationsInsideTheScopeOnItsThreadUseIt) {
+// Only a bitmap handed the pool takes its memory, on whichever thread it is made.
+TEST(PixelMemoryPool, OnlyBitmapsHandedThePoolUseIt) {
   PixelMemoryPool pool(1);
   Bitmap kept = largeBitmap();
   const std::uint8_t* memory = kept.data();
   pool.recycle(std::move(kept));
   const Bitmap outside = largeBitmap();
   EXPECT_NE(outside.data(), memory);
-  {
-    const PixelMemorySourceScope reuse(pool);
-    const std::uint8_t* onOtherThread = nullptr;
-    std::thread other([&] {
-      const Bitmap b = largeBitmap();
-      onOtherThread = b.data();
-    });
-    other.join();
-    EXPECT_NE(onOtherThread, memory);
-  }
   EXPECT_EQ(pool.buffers(), 1u);
+  const std::uint8_t* onOtherThread = nullptr;
+  std::thread other([&] {
+    const Bitmap b = largeBitmap(kWidth, kHeight, &pool);
+    onOtherThread = b.data();
+  });
+  other.join();
+  EXPECT_EQ(onOtherThread, memory);
+  EXPECT_EQ(pool.buffers(), 0u);
+}
+
+// An uncompressed 24-bit BMP of one colour.
+std::vector<std::uint8_t> plainBmp(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
+  std::vector<std::uint8_t> b;
+  const auto put32 = [&b](std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8)
+      b.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  b.push_back('B');
+  b.push_back('M');
+  put32(54 + stride * height);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(width);
+  put32(height);
+  put32(1 | 24 << 16); // one plane, 24 bits
+  put32(0);            // no compression
+  put32(stride * height);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  b.resize(b.size() + std::size_t{stride} * height, 0x5A);
+  return b;
+}
+
+// A decode handed the pool reads its pixels into the pool's buffer, over the old pixels.
+TEST(PixelMemoryPool, ADecodeHandedThePoolReadsIntoItsMemory) {
+  PixelMemoryPool pool(1);
+  Bitmap kept = largeBitmap();
+  std::memset(kept.data(), 0xAB, kept.byteCount());
+  const std::uint8_t* memory = kept.data();
+  pool.recycle(std::move(kept));
+  const Bitmap decoded = decodePicture(plainBmp(kWidth, kHeight), PictureKind::Bmp, &pool);
+  EXPECT_EQ(decoded.data(), memory);
+  EXPECT_EQ(decoded.pixelColour(0, 0), 0x5A5A5Au);
+  EXPECT_EQ(decoded.pixelColour(kWidth - 1, kHeight - 1), 0x5A5A5Au);
+  EXPECT_EQ(pool.buffers(), 0u);
 }
 
 // An RLE8 bitmap whose data ends the picture at once: every pixel is left at index 0.
@@ -141,8 +178,7 @@ TEST(PixelMemoryPool, ReadersThatLeavePixelsUnsetNeverTakeDirtyMemory) {
   const std::uint8_t* memory = dirty.data();
   pool.recycle(std::move(dirty));
 
-  const PixelMemorySourceScope reuse(pool);
-  const Bitmap decoded = decodePicture(emptyRleBmp(4096, 1024), PictureKind::Bmp);
+  const Bitmap decoded = decodePicture(emptyRleBmp(4096, 1024), PictureKind::Bmp, &pool);
   EXPECT_NE(decoded.data(), memory);
   EXPECT_EQ(pool.take(4096 * 1024).get(), memory);
   for (std::int32_t y = 0; y < decoded.height(); y += 97)

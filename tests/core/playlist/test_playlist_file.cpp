@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
 #include <ostream>
+#include <unistd.h>
 
 namespace lantavue {
 
@@ -175,6 +180,61 @@ TEST_F(PlaylistFileTest, ALongListKeepsEveryEntryThroughSavesOverItself) {
     WritePlaylist(path(), contents);
     EXPECT_EQ(ReadPlaylist(path()).Entries, contents.Entries);
   }
+}
+
+// The process's peak resident memory in MiB since the last reset, which starts it afresh at
+// what the process holds now.
+double peakMiB(bool reset = false) {
+  if (reset)
+    std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:"))
+      return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// No file name is that long, but a playlist may say anything: a name of 64 MB reads whole, in
+// time and memory that follow the file's size, leaving the window room to list it.
+TEST_F(PlaylistFileTest, ANameOfAnyLengthReadsWholeInTimeAndMemoryOfTheFile) {
+  constexpr std::size_t kLength = std::size_t{64} << 20;
+  {
+    std::string name(kLength, 'n');
+    name[kLength / 2] = '[';
+    name[kLength / 3] = '=';
+    withContent("[PlaylistFolder]\r\nFolder=/f\r\n[Playlist]\r\n" + name + "=1\r\nb.jpg=0\r\n");
+  }
+  const double before = peakMiB(true);
+  const auto started = std::chrono::steady_clock::now();
+  const PlaylistContents read = ReadPlaylist(path());
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(read.Entries.size(), 2u);
+  const std::string_view name = read.Entries[0].Name;
+  EXPECT_EQ(name.size(), kLength / 3);
+  EXPECT_EQ(std::count(name.begin(), name.end(), 'n'), static_cast<long>(kLength / 3));
+  EXPECT_FALSE(read.Entries[0].Checked); // the value starts after the first '='
+  EXPECT_EQ(read.Entries[1], (PlaylistEntry{"b.jpg", false}));
+  EXPECT_LT(took.count(), 2.0);
+  EXPECT_LT(peakMiB() - before, 3 * 64);
+}
+
+// A name of a gigabyte (a sparse file: its bytes are zeros) reads without harm.
+TEST_F(PlaylistFileTest, ANameOfAGigabyteReads) {
+  constexpr off_t kLength = off_t{1} << 30;
+  const int fd = ::open(path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string head = "[Playlist]\r\n";
+  const std::string tail = "=1\r\n";
+  EXPECT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+  EXPECT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(head.size()) + kLength),
+            static_cast<ssize_t>(tail.size()));
+  ::close(fd);
+  const PlaylistContents read = ReadPlaylist(path());
+  ASSERT_EQ(read.Entries.size(), 1u);
+  EXPECT_EQ(read.Entries[0].Name.size(), static_cast<std::size_t>(kLength));
+  EXPECT_EQ(read.Entries[0].Name.find_first_not_of('\0'), std::string_view::npos);
+  EXPECT_TRUE(read.Entries[0].Checked);
 }
 
 TEST_F(PlaylistFileTest, CheckMarksAndCountFollowTheIntegerRule) {

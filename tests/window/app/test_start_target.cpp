@@ -90,10 +90,11 @@ TEST_F(StartTargetTest, APictureAskedForByNameIsReadOnce) {
   ManualRunner* runner = manual.get();
   form->loadAhead().setRunner(std::move(manual));
   std::map<std::string, int> reads;
-  form->setPictureReader([&reads](const std::string& path, PictureKind kind) {
-    ++reads[path.substr(path.rfind('/') + 1)];
-    return readPictureFile(path, kind);
-  });
+  form->setPictureReader(
+      [&reads](const std::string& path, PictureKind kind, PixelMemorySource* memory) {
+        ++reads[path.substr(path.rfind('/') + 1)];
+        return readPictureFile(path, kind, memory);
+      });
 
   form->openStartTarget(startTargetFor(pictures.file("c.bmp").toStdString(), PathType::File));
   EXPECT_EQ(form->StatusPanels[1]->text(), sizes.at("c.bmp"));
