@@ -1,5 +1,7 @@
 #include "core/files/file_rename.h"
 
+#include "core/base/ascii_case.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -60,14 +62,6 @@ Move moveWithoutReplacing(const std::string& from, const std::string& to,
   if (looked != ENOENT)
     return Move::Failed;
   return calls.rename(from, to) == 0 ? Move::Done : Move::Failed;
-}
-
-// A file system that ignores case finds a file under any spelling of its name; only a name that
-// differs from the file's own in the letters A to Z can be the file itself here.
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // Gives the file behind `from` the spelling `to` of its own name, on a file system that finds
@@ -137,6 +131,8 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to,
   // Perhaps taken by the file itself: the same name in other letter case, on a file system that
   // ignores case (FAT, NTFS mounted to ignore it, case-folded folders). File identities cannot
   // tell, as some FUSE drivers number one file anew for each spelling it is looked up by.
+  // A file system that ignores case finds a file under any spelling of its name; only a name
+  // that differs from the file's own in the letters A to Z can be the file itself here.
   return equalIgnoringAsciiCase(from, to) && respell(from, to, calls);
 }
 

@@ -1,5 +1,7 @@
 #include "core/files/ini_file.h"
 
+#include "core/base/ascii_case.h"
+
 #include "core/files/atomic_file.h"
 #include "core/base/error.h"
 #include "core/files/int_text.h"
@@ -45,20 +47,6 @@ template <char... Bytes> bool holdsAnyOf(std::string_view text) {
 
 bool isQuoted(std::string_view text) {
   return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
-
-char folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (folded(a[i]) != folded(b[i]))
-      return false;
-  }
-  return true;
 }
 
 // Whether reading would take the text's first bytes for a byte-order mark.
@@ -179,7 +167,7 @@ std::size_t IniFile::NameIndex::slotOf(std::string_view name, std::uint32_t hash
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i].number != kNone &&
-         (slots_[i].hash != hash || !equalFolded(slots_[i].name, name)))
+         (slots_[i].hash != hash || !equalIgnoringAsciiCase(slots_[i].name, name)))
     i = (i + 1) & mask;
   return i;
 }
@@ -188,7 +176,7 @@ std::size_t IniFile::NameIndex::slotOf(std::string_view name, std::uint32_t hash
 std::uint32_t IniFile::NameIndex::hash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
   for (const char c : name)
-    hash = (hash ^ static_cast<unsigned char>(folded(c))) * 16777619u;
+    hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 16777619u;
   return hash;
 }
 
