@@ -1,9 +1,9 @@
 #include "core/app/command_line.h"
 
 #include "core/base/ascii_case.h"
+#include "core/picture/picture_types.h"
 
 #include <algorithm>
-#include <array>
 #include <sys/stat.h>
 
 namespace lantavue {
@@ -42,10 +42,6 @@ std::string lowerExtension(const std::string& path) {
   return lowerAscii(path.substr(dot));
 }
 
-bool isPictureExtension(const std::string& extension) {
-  static constexpr std::array kPictures = {".jpg", ".bmp", ".gif", ".png"};
-  return std::find(kPictures.begin(), kPictures.end(), extension) != kPictures.end();
-}
 
 } // namespace
 
@@ -101,7 +97,7 @@ StartTarget startTargetFor(const std::string& absolutePath, PathType type) {
     return {Kind::Playlist, absolutePath, {}};
   // A file manager hands over any file of the types the desktop entry names (image/jpeg also
   // covers .jpeg): every existing file lists its folder, and is shown when it is listed.
-  if (type == PathType::File || (type == PathType::Missing && isPictureExtension(extension))) {
+  if (type == PathType::File || (type == PathType::Missing && pictureTypeOf(absolutePath) != nullptr)) {
     const auto slash = absolutePath.find_last_of('/');
     return {Kind::Picture, slash == 0 ? "/" : absolutePath.substr(0, slash),
             absolutePath.substr(slash + 1)};

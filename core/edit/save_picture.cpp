@@ -3,11 +3,7 @@
 #include "core/edit/picture_names.h"
 #include "core/base/ascii_case.h"
 #include "core/files/atomic_file.h"
-#include "core/picture/codecs/bmp_writer.h"
-#include "core/picture/codecs/gif_writer.h"
-#include "core/picture/codecs/jpeg_writer.h"
-#include "core/picture/codecs/picture_file.h"
-#include "core/picture/codecs/png_writer.h"
+#include "core/picture/picture_types.h"
 
 #include <exception>
 
@@ -16,12 +12,8 @@ namespace lantavue {
 namespace {
 
 int saveFileTypeOf(std::string_view extension) {
-  const std::string lowered = lowerAscii(std::string(extension));
-  for (std::size_t i = 0; i < kSaveFileTypes.size(); ++i) {
-    if (lowered == kSaveFileTypes[i].extension)
-      return static_cast<int>(i) + 1;
-  }
-  return 0;
+  const PictureType* type = pictureTypeOf(extension);
+  return type ? type->saveIndex : 0;
 }
 
 } // namespace
@@ -59,31 +51,15 @@ std::string nameWithTypeExtension(std::string_view name, std::string_view typeEx
 
 namespace {
 
-std::vector<std::uint8_t> encode(const Bitmap& bitmap, PictureKind kind) {
-  switch (kind) {
-  case PictureKind::Bmp:
-    return encodeBmp(bitmap);
-  case PictureKind::Jpeg:
-    return encodeJpeg(bitmap);
-  case PictureKind::Png:
-    return encodePng(bitmap);
-  case PictureKind::Gif:
-    return encodeGif(bitmap);
-  case PictureKind::None:
-    break;
-  }
-  return {};
-}
-
 } // namespace
 
 SaveOutcome savePicture(const std::string& path, const Bitmap& bitmap) {
   // The same four extensions the folder listing shows; ".jpeg" is not one of them.
-  const PictureKind kind = pictureKindOf(path);
-  if (kind == PictureKind::None)
+  const PictureType* type = pictureTypeOf(path);
+  if (type == nullptr)
     return SaveOutcome::NotAPictureName;
   try {
-    const std::vector<std::uint8_t> bytes = encode(bitmap, kind);
+    const std::vector<std::uint8_t> bytes = type->encode(bitmap);
     writeFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return SaveOutcome::Saved;

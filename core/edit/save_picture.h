@@ -14,21 +14,11 @@ namespace lantavue {
 inline constexpr const char* kSaveFailedMessage =
     "Unable to save file. Destination may be read-only.";
 
-// The dialog's file types, numbered 1 to 4 in this order.
-struct SaveFileType {
-  const char* filter;    // the name filter the dialog shows
-  const char* extension; // with its dot
-};
-inline constexpr std::array<SaveFileType, 4> kSaveFileTypes = {{{"GIF Files (*.gif)", ".gif"},
-                                                                {"JPG Files (*.jpg)", ".jpg"},
-                                                                {"PNG Files (*.png)", ".png"},
-                                                                {"BMP Files (*.bmp)", ".bmp"}}};
-
 // What the dialog is set to before it is shown.
 struct SaveDialogSetup {
   std::string startFolder;      // the folder of the picture's file
   std::string defaultExtension; // the file's extension, dot included ("" if none)
-  int fileType = 0;             // 1 to 4 for the four picture types; 0 keeps the last choice
+  int fileType = 0;             // the picture type's number in the dialog; 0 keeps the last choice
   std::string fileName;         // the file's name without its extension, rotation marker kept
 };
 // For an entry whose file was not found: the picture folder, and the entry without its

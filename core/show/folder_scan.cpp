@@ -1,7 +1,7 @@
 #include "core/show/folder_scan.h"
 
-#include "core/base/ascii_case.h"
 #include "core/files/text_encoding.h"
+#include "core/picture/picture_types.h"
 
 #include <algorithm>
 #include <array>
@@ -16,18 +16,10 @@ namespace lantavue {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kExtensionGroups = {".jpg", ".bmp", ".gif", ".png"};
-
-// The group of a name by its extension, or -1.
+// The group of a name: its picture type's place in the table, or -1.
 int groupOf(std::string_view name) {
-  if (name.size() < 4)
-    return -1;
-  const std::string_view tail = name.substr(name.size() - 4);
-  for (std::size_t g = 0; g < kExtensionGroups.size(); ++g) {
-    if (equalIgnoringAsciiCase(tail, kExtensionGroups[g]))
-      return static_cast<int>(g);
-  }
-  return -1;
+  const PictureType* type = pictureTypeOf(name);
+  return type ? static_cast<int>(type - kPictureTypes.data()) : -1;
 }
 
 bool isPlainFile(DIR* dir, const dirent* entry) {
@@ -100,7 +92,7 @@ void sortLikeANameIndex(std::vector<std::string>& names) {
 } // namespace
 
 std::vector<std::string> listPictureFiles(const std::string& folder) {
-  std::array<std::vector<std::string>, 4> groups;
+  std::array<std::vector<std::string>, kPictureTypes.size()> groups;
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(dir)) {
       const std::string_view name = entry->d_name;

@@ -5,8 +5,9 @@
 
 namespace lantavue {
 
-// The picture files of a folder as the list shows them: every ".jpg" first, then
-// ".bmp", ".gif" and ".png" (extensions without regard to case), each group sorted as
+// The picture files of a folder as the list shows them: grouped by picture type in the order of
+// the table of picture types (".jpg", ".bmp", ".gif", ".png", without regard to case), each
+// group sorted as
 // a folder's name index lists it: by name ignoring letter case (compared upper-cased,
 // character by character), names equal that way in the order of their bytes. Only plain files
 // count; hidden names (a leading ".") and folders are skipped. A folder that cannot be read gives

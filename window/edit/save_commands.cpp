@@ -1,5 +1,6 @@
 // Save picture as: the shown picture written to a file the user names.
 #include "core/edit/save_picture.h"
+#include "core/picture/picture_types.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
@@ -17,9 +18,9 @@ namespace {
 // "GIF Files (*.gif)|*.gif|..." in the order that numbers the file types.
 QString savePictureFilter() {
   QStringList parts;
-  for (const SaveFileType& type : kSaveFileTypes)
-    parts << QString::fromUtf8(type.filter)
-          << QStringLiteral("*") + QString::fromUtf8(type.extension);
+  for (const PictureType* type : saveDialogTypes())
+    parts << QString::fromUtf8(type->saveFilter.data(), type->saveFilter.size())
+          << QStringLiteral("*") + QString::fromUtf8(type->extension.data(), type->extension.size());
   return parts.join(QLatin1Char('|'));
 }
 

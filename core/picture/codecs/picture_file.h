@@ -2,6 +2,7 @@
 
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/byte_source.h"
+#include "core/picture/picture_types.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,11 +13,8 @@
 
 namespace lantavue {
 
-enum class PictureKind { None, Bmp, Jpeg, Gif, Png };
-
-// The kind a file is shown as, by its name's extension (from the last '.' of the last path
-// component, ASCII case ignored): exactly ".bmp", ".jpg", ".gif" or ".png"; anything else,
-// ".jpeg" included, is None.
+// The kind a file is shown as, by its name's extension (the table of picture types); None
+// for any other name, ".jpeg" included.
 PictureKind pictureKindOf(std::string_view path);
 
 // Decodes a file's bytes with the reader for kind; None throws "Unsupported file type". The

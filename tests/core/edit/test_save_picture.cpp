@@ -96,10 +96,10 @@ TEST(SaveDialogName, ASuffixOfNoKnownTypeIsNoExtension) {
 }
 
 TEST(SaveDialogSetup, FileTypesInTheirOrder) {
-  EXPECT_STREQ(kSaveFileTypes[0].filter, "GIF Files (*.gif)");
-  EXPECT_STREQ(kSaveFileTypes[1].filter, "JPG Files (*.jpg)");
-  EXPECT_STREQ(kSaveFileTypes[2].filter, "PNG Files (*.png)");
-  EXPECT_STREQ(kSaveFileTypes[3].filter, "BMP Files (*.bmp)");
+  EXPECT_EQ(saveDialogTypes()[0]->saveFilter, "GIF Files (*.gif)");
+  EXPECT_EQ(saveDialogTypes()[1]->saveFilter, "JPG Files (*.jpg)");
+  EXPECT_EQ(saveDialogTypes()[2]->saveFilter, "PNG Files (*.png)");
+  EXPECT_EQ(saveDialogTypes()[3]->saveFilter, "BMP Files (*.bmp)");
 }
 
 Bitmap picture(std::int32_t width = 40, std::int32_t height = 30) {
