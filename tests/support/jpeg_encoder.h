@@ -15,11 +15,13 @@
 namespace lantavue::test {
 
 struct JpegOptions {
-  int quality = 75;              // libjpeg's own default
-  bool optimizeCoding = false;   // Huffman tables fitted to the picture
-  bool progressive = false;      // libjpeg's standard progression of scans
-  bool scanPerComponent = false; // sequential, each component in a scan of its own
-  int restartRows = 0;           // a restart marker after every so many rows of blocks
+  int quality = 75;                      // libjpeg's own default
+  bool optimizeCoding = false;           // Huffman tables fitted to the picture
+  bool progressive = false;              // libjpeg's standard progression of scans
+  bool scanPerComponent = false;         // sequential, each component in a scan of its own
+  int restartRows = 0;                   // a restart marker after every so many rows of blocks
+  std::span<const jpeg_scan_info> scans; // a scan script of the test's own, when not empty
+  bool fullChroma = false; // colour at full resolution (4:4:4) rather than libjpeg's 4:2:0
 };
 
 // A width x height picture of 1 (grey) or 3 (RGB) components a pixel; fillRow writes row y's
@@ -41,6 +43,9 @@ encodeJpeg(JDIMENSION width, JDIMENSION height, int components,
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (options.fullChroma)
+    for (int c = 0; c < cinfo.num_components; ++c)
+      cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
   cinfo.optimize_coding = options.optimizeCoding ? TRUE : FALSE;
   cinfo.restart_in_rows = options.restartRows;
   if (options.progressive)
@@ -50,6 +55,10 @@ encodeJpeg(JDIMENSION width, JDIMENSION height, int components,
   if (options.scanPerComponent) {
     cinfo.scan_info = kScanPerComponent;
     cinfo.num_scans = components;
+  }
+  if (!options.scans.empty()) {
+    cinfo.scan_info = options.scans.data();
+    cinfo.num_scans = static_cast<int>(options.scans.size());
   }
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * components);

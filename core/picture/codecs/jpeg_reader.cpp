@@ -1,13 +1,14 @@
 #include "core/picture/codecs/jpeg_reader.h"
 
+#include "core/base/error.h"
 #include "core/picture/codecs/jpeg_error_trap.h"
 #include "core/picture/codecs/picture_file.h"
-#include "core/base/error.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -150,8 +151,28 @@ void skipInputData(j_decompress_ptr cinfo, long count) {
 
 // Owns the decompressor. Every libjpeg call happens inside a stage function below; the stages
 // hold no objects with destructors, so a jump back into one skips no cleanup.
+// The coefficients of a file of several scans are kept for the whole picture until its last
+// scan is read: 88 MB for a 5120 x 2880 colour picture. libjpeg takes them with malloc, whose
+// fresh small pages cost more to fault in than the decode itself; pixel memory (huge pages,
+// zeroed by the kernel) gives them at a fraction of that. So the decompressor's whole-picture
+// coefficient arrays are ours: libjpeg asks for them, has them made and reaches their rows
+// through these three functions of its memory manager, which an application may replace.
+struct CoefficientArray {
+  JBLOCKARRAY rows = nullptr;
+  JDIMENSION blocksPerRow = 0;
+  JDIMENSION rowCount = 0;
+  CoefficientArray* next = nullptr;
+};
+
+struct CoefficientMemory {
+  void (*realizeOwnArrays)(j_common_ptr) = nullptr; // libjpeg's, for the sample arrays
+  CoefficientArray* arrays = nullptr;               // in libjpeg's image pool
+  std::vector<PixelMemory> memory;
+};
+
 struct Decompressor {
   Decompressor() {
+    cinfo.client_data = &coefficients;
     cinfo.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = jumpOnJpegError;
     trap.manager.emit_message = onMessage;
@@ -169,12 +190,64 @@ struct Decompressor {
   JpegErrorTrap trap{};
   ScanMonitor scans{};
   SourceManager input{};
+  CoefficientMemory coefficients; // freed after libjpeg's own memory, which points into it
 };
+
+jvirt_barray_ptr requestCoefficients(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
+                                     JDIMENSION rowCount, JDIMENSION) {
+  auto& memory = *static_cast<CoefficientMemory*>(cinfo->client_data);
+  auto* array = static_cast<CoefficientArray*>(
+      cinfo->mem->alloc_small(cinfo, JPOOL_IMAGE, sizeof(CoefficientArray)));
+  *array = CoefficientArray{nullptr, blocksPerRow, rowCount, memory.arrays};
+  memory.arrays = array;
+  return reinterpret_cast<jvirt_barray_ptr>(array);
+}
+
+void realizeCoefficients(j_common_ptr cinfo) {
+  auto& memory = *static_cast<CoefficientMemory*>(cinfo->client_data);
+  memory.realizeOwnArrays(cinfo);
+  for (CoefficientArray* array = memory.arrays; array != nullptr; array = array->next) {
+    if (array->rows != nullptr)
+      continue;
+    const std::size_t rowBytes = std::size_t{array->blocksPerRow} * sizeof(JBLOCK);
+    std::uint8_t* blocks = nullptr;
+    bool failed = false;
+    try {
+      // Zeroed, as a progressive decode needs: scans only add to the coefficients.
+      memory.memory.push_back(allocateZeroedPixelMemory(rowBytes * array->rowCount));
+      blocks = memory.memory.back().get();
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    if (failed)
+      stop(cinfo, "Not enough memory");
+    array->rows = static_cast<JBLOCKARRAY>(
+        cinfo->mem->alloc_large(cinfo, JPOOL_IMAGE, sizeof(JBLOCKROW) * array->rowCount));
+    for (JDIMENSION y = 0; y < array->rowCount; ++y)
+      array->rows[y] = reinterpret_cast<JBLOCKROW>(blocks + rowBytes * y);
+  }
+}
+
+JBLOCKARRAY accessCoefficients(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION firstRow,
+                               JDIMENSION rowCount, boolean) {
+  auto* array = reinterpret_cast<CoefficientArray*>(handle);
+  if (array->rows == nullptr || firstRow > array->rowCount || rowCount > array->rowCount - firstRow)
+    stop(cinfo, "Bad coefficient access");
+  return array->rows + firstRow;
+}
+
+void keepCoefficientsInPixelMemory(Decompressor& d) {
+  d.coefficients.realizeOwnArrays = d.cinfo.mem->realize_virt_arrays;
+  d.cinfo.mem->request_virt_barray = requestCoefficients;
+  d.cinfo.mem->realize_virt_arrays = realizeCoefficients;
+  d.cinfo.mem->access_virt_barray = accessCoefficients;
+}
 
 bool readHeader(Decompressor& d, ByteSource& source) {
   if (setjmp(d.trap.jump))
     return false;
   jpeg_create_decompress(&d.cinfo);
+  keepCoefficientsInPixelMemory(d);
   d.cinfo.progress = &d.scans.manager;
   d.input.source = &source;
   d.input.manager.init_source = initSource;
@@ -272,7 +345,144 @@ bool readPixels(Decompressor& d, Bitmap& bitmap) {
   return true;
 }
 
+// Whether every component has had a scan bring its DC coefficients (at any precision): from
+// then on the picture can be shown whole, if coarsely. libjpeg's own progression gives all of
+// them in its first scan; a file may send them a component at a time.
+bool everyComponentHasDc(const jpeg_decompress_struct& cinfo, const std::uint32_t dcSeen) {
+  return dcSeen == (std::uint32_t{1} << cinfo.num_components) - 1;
+}
+
+void writePass(Decompressor& d, Bitmap& bitmap) {
+  if (d.cinfo.out_color_space == JCS_CMYK)
+    readRowsCmyk(d.cinfo, bitmap);
+  else
+    readRowsDirect(d.cinfo, bitmap);
+}
+
+// Reads scans until every component has its DC coefficients, writes the picture as they give
+// it and hands it out, then reads the rest and writes the final picture over it. The scans are
+// watched here rather than from libjpeg's progress calls, which also come during output passes,
+// while cinfo describes a scan not yet read.
+bool readPixelsShowingFirstScan(Decompressor& d, Bitmap& bitmap,
+                                const FirstScanHandler& firstScan) {
+  if (setjmp(d.trap.jump))
+    return false;
+  d.input.endMayCome = true;
+  d.cinfo.buffered_image = TRUE;
+  d.scans.manager.progress_monitor = [](j_common_ptr) {};
+  // Block smoothing would make the first pass cost three times a plain one, and the first
+  // picture is on screen only for the time the rest of the file takes.
+  d.cinfo.do_block_smoothing = FALSE;
+  jpeg_start_decompress(&d.cinfo);
+  const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
+  std::uint32_t dcSeen = 0;
+  bool shown = false;
+  for (;;) {
+    watchScans(common);
+    if (d.cinfo.Ss == 0)
+      for (int i = 0; i < d.cinfo.comps_in_scan; ++i)
+        dcSeen |= std::uint32_t{1} << d.cinfo.cur_comp_info[i]->component_index;
+    const int state = jpeg_consume_input(&d.cinfo);
+    if (state == JPEG_REACHED_EOI)
+      break;
+    // At the start of a scan every earlier one is complete (this one is noted at the next
+    // turn); what they give is shown once.
+    if (state == JPEG_REACHED_SOS && !shown && everyComponentHasDc(d.cinfo, dcSeen)) {
+      shown = true;
+      jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number - 1);
+      writePass(d, bitmap);
+      jpeg_finish_output(&d.cinfo);
+      firstScan(bitmap);
+    }
+  }
+  if (d.input.endReached && !completeScans(d.cinfo, d.scans))
+    stopCutShort(common);
+  d.cinfo.do_block_smoothing = TRUE;
+  jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number);
+  writePass(d, bitmap);
+  jpeg_finish_output(&d.cinfo);
+  return true;
+}
+
+// The header read, the output chosen and the claimed size checked, before any large buffer.
+PixelFormat startDecode(Decompressor& d, ByteSource& source) {
+  if (!readHeader(d, source))
+    d.fail();
+  const PixelFormat format = chooseOutput(d.cinfo);
+  Bitmap::checkSize(d.cinfo.image_width, d.cinfo.image_height);
+  if (!hasDataForSize(d.cinfo, source.size()))
+    throw LantavueError("Cannot read JPEG picture: Picture data stops early");
+  return format;
+}
+
+Bitmap outputBitmap(const Decompressor& d, PixelFormat format, PixelMemorySource* memory) {
+  Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.output_width),
+                static_cast<std::int32_t>(d.cinfo.output_height), format, memory);
+  if (format == PixelFormat::Indexed8)
+    bitmap.palette() = greyPalette();
+  return bitmap;
+}
+
+bool computeOutputSize(Decompressor& d) {
+  if (setjmp(d.trap.jump))
+    return false;
+  jpeg_calc_output_dimensions(&d.cinfo);
+  return true;
+}
+
 } // namespace
+
+Bitmap decodeJpegShowingFirstScan(ByteSource& source, const FirstScanHandler& firstScan,
+                                  PixelMemorySource* memory) {
+  Decompressor d;
+  const PixelFormat format = startDecode(d, source);
+  if (!computeOutputSize(d))
+    d.fail();
+  Bitmap bitmap = outputBitmap(d, format, memory);
+  const bool read = firstScan && jpeg_has_multiple_scans(&d.cinfo)
+                        ? readPixelsShowingFirstScan(d, bitmap, firstScan)
+                        : readPixels(d, bitmap);
+  if (!read)
+    d.fail();
+  return bitmap;
+}
+
+bool isProgressiveJpeg(ByteSource& source) {
+  Decompressor d;
+  if (!readHeader(d, source))
+    d.fail();
+  return jpeg_has_multiple_scans(&d.cinfo);
+}
+
+int jpegReductionEighths(std::int64_t width, std::int64_t height, std::int64_t fitWidth,
+                         std::int64_t fitHeight) {
+  if (width <= 0 || height <= 0 || fitWidth <= 0 || fitHeight <= 0)
+    return 8;
+  // The fitted rectangle is the picture times min(fitWidth / width, fitHeight / height); the
+  // fewest eighths at or above that factor.
+  for (int n = 1; n < 8; ++n)
+    if (n * width >= 8 * fitWidth || n * height >= 8 * fitHeight)
+      return n;
+  return 8;
+}
+
+ReducedJpeg decodeJpegReduced(ByteSource& source, std::int32_t fitWidth, std::int32_t fitHeight,
+                              PixelMemorySource* memory) {
+  Decompressor d;
+  const PixelFormat format = startDecode(d, source);
+  ReducedJpeg reduced;
+  reduced.storedWidth = static_cast<std::int32_t>(d.cinfo.image_width);
+  reduced.storedHeight = static_cast<std::int32_t>(d.cinfo.image_height);
+  d.cinfo.scale_num = static_cast<unsigned>(
+      jpegReductionEighths(d.cinfo.image_width, d.cinfo.image_height, fitWidth, fitHeight));
+  d.cinfo.scale_denom = 8;
+  if (!computeOutputSize(d))
+    d.fail();
+  reduced.bitmap = outputBitmap(d, format, memory);
+  if (!readPixels(d, reduced.bitmap))
+    d.fail();
+  return reduced;
+}
 
 Bitmap decodeJpeg(ByteSource& source, PixelMemorySource* memory) {
   Decompressor d;

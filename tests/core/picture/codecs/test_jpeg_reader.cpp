@@ -274,3 +274,198 @@ TEST(JpegReader, FlippedBytesGiveAnErrorOrAPicture) {
 
 } // namespace
 } // namespace lantavue
+
+namespace lantavue {
+namespace {
+
+// Smooth colour with a little texture, 8 x 8 blocks not aligned to the picture's edges.
+std::vector<std::uint8_t> landscape(JDIMENSION width, JDIMENSION height,
+                                    test::JpegOptions options) {
+  options.quality = 90;
+  return test::encodeJpeg(
+      width, height, 3,
+      [width, height](JDIMENSION y, std::span<JSAMPLE> row) {
+        for (JDIMENSION x = 0; x < width; ++x) {
+          row[3 * x] = static_cast<JSAMPLE>(40 + 180 * x / width);
+          row[3 * x + 1] = static_cast<JSAMPLE>(200 - 150 * y / height + (x * y) % 7);
+          row[3 * x + 2] = static_cast<JSAMPLE>(90 + 60 * ((x / 16 + y / 16) % 2));
+        }
+      },
+      options);
+}
+
+// DC of each component in a scan of its own, then the rest: the picture is whole only once the
+// third scan is read.
+constexpr jpeg_scan_info kDcAComponentAtATime[] = {{1, {0}, 0, 0, 0, 0},  {1, {1}, 0, 0, 0, 0},
+                                                   {1, {2}, 0, 0, 0, 0},  {1, {0}, 1, 63, 0, 0},
+                                                   {1, {1}, 1, 63, 0, 0}, {1, {2}, 1, 63, 0, 0}};
+
+// The mean of one channel over the w x h block at (x, y).
+double blockMean(const Bitmap& b, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                 int shift) {
+  double sum = 0;
+  for (std::int32_t j = y; j < y + h; ++j)
+    for (std::int32_t i = x; i < x + w; ++i)
+      sum += b.pixelColour(i, j) >> shift & 0xFF;
+  return sum / (w * h);
+}
+
+TEST(JpegFirstScan, AProgressiveFileShowsItsWholePictureCoarselyFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool fullChroma; // colour in 8 x 8 blocks too, not in 16 x 16 ones smoothed together
+  } files[] = {
+      {"libjpeg's progression", landscape(77, 45, {.progressive = true, .fullChroma = true}), true},
+      {"colour at half resolution", landscape(77, 45, {.progressive = true}), false},
+      {"DC a component at a time",
+       landscape(77, 45, {.scans = kDcAComponentAtATime, .fullChroma = true}), true},
+      {"the progressive fixture", readFixture("jpeg/progressive.jpg"), false},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const Bitmap whole = decodeJpeg(file.bytes);
+    int calls = 0;
+    MemorySource source(file.bytes);
+    const Bitmap decoded = decodeJpegShowingFirstScan(source, [&](const Bitmap& first) {
+      ++calls;
+      ASSERT_EQ(first.width(), whole.width());
+      ASSERT_EQ(first.height(), whole.height());
+      ASSERT_EQ(first.format(), whole.format());
+      // Only the coarse values: with colour at full resolution each whole 8 x 8 block is one
+      // colour; every 16 x 16 block has about the final picture's mean.
+      for (std::int32_t y = 0; file.fullChroma && y + 8 <= first.height(); y += 8)
+        for (std::int32_t x = 0; x + 8 <= first.width(); x += 8)
+          for (std::int32_t j = 0; j < 8; ++j)
+            for (std::int32_t i = 0; i < 8; ++i)
+              ASSERT_EQ(first.pixelColour(x + i, y + j), first.pixelColour(x, y))
+                  << "block at " << x << ", " << y;
+      for (std::int32_t y = 0; y + 16 <= first.height(); y += 16)
+        for (std::int32_t x = 0; x + 16 <= first.width(); x += 16)
+          for (const int shift : {0, 8, 16})
+            EXPECT_NEAR(blockMean(first, x, y, 16, 16, shift),
+                        blockMean(whole, x, y, 16, 16, shift), 5)
+                << "block at " << x << ", " << y << ", channel at bit " << shift;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(toRgb888(decoded), toRgb888(whole)) << "the final picture is decodeJpeg's";
+  }
+}
+
+TEST(JpegFirstScan, AFileOfOneScanOrOfWholeScansPerComponentHasNoFirstPicture) {
+  for (const auto& bytes :
+       {readFixture("jpeg/texture.jpg"), landscape(40, 24, {.scanPerComponent = true}),
+        readFixture("jpeg/grey.jpg")}) {
+    int calls = 0;
+    MemorySource source(bytes);
+    const Bitmap decoded = decodeJpegShowingFirstScan(source, [&](const Bitmap&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(toRgb888(decoded), toRgb888(decodeJpeg(bytes)));
+  }
+}
+
+// Showing the first scan reads the rest as decodeJpeg does: a file cut anywhere but in its end
+// marker is refused, even once its first picture was handed out, and endless scans too.
+TEST(JpegFirstScan, ADamagedProgressiveFileIsRefusedAsBefore) {
+  for (const auto& bytes : {landscape(45, 29, {.progressive = true}),
+                            landscape(45, 29, {.scans = kDcAComponentAtATime})}) {
+    const std::vector<std::uint8_t> whole = toRgb888(decodeJpeg(bytes));
+    int handedOut = 0;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+      MemorySource source{std::span(bytes).first(length)};
+      bool shown = false;
+      const auto decode = [&] {
+        return toRgb888(decodeJpegShowingFirstScan(source, [&](const Bitmap&) { shown = true; }));
+      };
+      if (length >= bytes.size() - 2) {
+        EXPECT_EQ(decode(), whole) << "cut to " << length;
+      } else {
+        EXPECT_THROW(decode(), LantavueError) << "cut to " << length;
+        handedOut += shown;
+      }
+    }
+    EXPECT_GT(handedOut, 0) << "some cut files were refused after their first picture";
+  }
+  const std::vector<std::uint8_t> repeated = withRepeatedLastScan(600);
+  MemorySource endless(repeated);
+  EXPECT_TRUE(throwsMessage([&] { decodeJpegShowingFirstScan(endless, [](const Bitmap&) {}); },
+                            "Cannot read JPEG picture: Too many scans"));
+}
+
+TEST(JpegFirstScan, ProgressiveIsToldFromTheHeaders) {
+  const std::vector<std::uint8_t> files[] = {landscape(16, 16, {.progressive = true}),
+                                             landscape(16, 16, {}), readFixture("png/rgb_8.png")};
+  MemorySource progressive(files[0]);
+  MemorySource baseline(files[1]);
+  MemorySource png(files[2]);
+  EXPECT_TRUE(isProgressiveJpeg(progressive));
+  EXPECT_FALSE(isProgressiveJpeg(baseline));
+  EXPECT_THROW(isProgressiveJpeg(png), LantavueError);
+}
+
+TEST(JpegReduced, EighthsCoverTheFittedRectangle) {
+  const struct {
+    std::int64_t width, height, fitWidth, fitHeight;
+    int eighths;
+  } cases[] = {
+      {5120, 2880, 1920, 1080, 3}, // exactly three eighths
+      {5120, 2880, 1000, 1000, 2}, // the width decides: 1000 / 5120 is over one eighth
+      {5120, 2880, 640, 360, 1},   {5120, 2880, 639, 2000, 1}, {2880, 5120, 1080, 1920, 3},
+      {5120, 2880, 1921, 1081, 4}, // a pixel more than three eighths give
+      {100, 100, 200, 200, 8},     // smaller than the area: whole
+      {100, 100, 0, 0, 8},         // no area yet
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(jpegReductionEighths(c.width, c.height, c.fitWidth, c.fitHeight), c.eighths)
+        << c.width << " x " << c.height << " in " << c.fitWidth << " x " << c.fitHeight;
+}
+
+TEST(JpegReduced, AReducedDecodeIsTheWholePictureScaledDown) {
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const std::vector<std::uint8_t> bytes =
+        landscape(96, 64, {.progressive = progressive, .fullChroma = true});
+    const Bitmap whole = decodeJpeg(bytes);
+    const struct {
+      std::int32_t fitWidth, fitHeight, width, height;
+    } cases[] = {{200, 200, 96, 64}, {48, 40, 48, 32}, {12, 100, 12, 8}, {30, 30, 36, 24}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "fit " << c.fitWidth << " x " << c.fitHeight);
+      MemorySource source(bytes);
+      const ReducedJpeg reduced = decodeJpegReduced(source, c.fitWidth, c.fitHeight);
+      EXPECT_EQ(reduced.storedWidth, 96);
+      EXPECT_EQ(reduced.storedHeight, 64);
+      ASSERT_EQ(reduced.bitmap.width(), c.width);
+      ASSERT_EQ(reduced.bitmap.height(), c.height);
+      ASSERT_EQ(reduced.bitmap.format(), PixelFormat::Bgr24);
+      if (96 % c.width != 0)
+        continue;
+      // Each pixel stands for a block of the whole picture and has about its mean.
+      const std::int32_t k = 96 / c.width;
+      for (std::int32_t y = 0; y < c.height; ++y)
+        for (std::int32_t x = 0; x < c.width; ++x)
+          for (const int shift : {0, 8, 16})
+            EXPECT_NEAR(reduced.bitmap.pixelColour(x, y) >> shift & 0xFF,
+                        blockMean(whole, x * k, y * k, k, k, shift), 8)
+                << x << ", " << y << " at bit " << shift;
+    }
+  }
+}
+
+TEST(JpegReduced, ADamagedFileIsRefusedAsByTheWholeDecode) {
+  for (const auto& bytes : {landscape(96, 64, {}), landscape(96, 64, {.progressive = true}),
+                            readFixture("jpeg/arithmetic.jpg")}) {
+    for (const std::size_t cut : {std::size_t{12}, bytes.size() / 2, bytes.size() - 12}) {
+      const auto shortened = std::span(bytes).first(bytes.size() - cut);
+      MemorySource source(shortened);
+      EXPECT_THROW(decodeJpegReduced(source, 24, 16), LantavueError) << "cut by " << cut;
+      EXPECT_THROW(decodeJpeg(shortened), LantavueError) << "cut by " << cut;
+    }
+  }
+  const std::vector<std::uint8_t> notJpeg = readFixture("png/rgb_8.png");
+  MemorySource png(notJpeg);
+  EXPECT_THROW(decodeJpegReduced(png, 8, 8), LantavueError);
+}
+
+} // namespace
+} // namespace lantavue
