@@ -1,5 +1,7 @@
 #include "window/form/load_ahead.h"
 
+#include "core/base/error.h"
+#include "core/picture/codecs/jpeg_reader.h"
 #include "window/form/display_image.h"
 
 #include <exception>
@@ -10,8 +12,9 @@ namespace lantavue {
 LoadAhead::LoadAhead(std::unique_ptr<TaskRunner> runner) : runner_(std::move(runner)) {}
 
 LoadAhead::~LoadAhead() {
-  // The runner stops before the state its reads use goes away.
+  // The runners stop before the state their reads use goes away.
   runner_.reset();
+  shownWorker_.reset();
 }
 
 void LoadAhead::setRunner(std::unique_ptr<TaskRunner> runner) {
@@ -81,6 +84,149 @@ std::optional<PreparedPicture> LoadAhead::take(const std::string& path, QSize di
 
 void LoadAhead::recycle(Bitmap bitmap) {
   pool_.recycle(std::move(bitmap));
+}
+
+PreparedPicture LoadAhead::readShown(const std::string& path, QSize displayLimit,
+                                     const FirstPicture& firstPicture) {
+  auto job = std::make_shared<ShownRead>();
+  job->path = path;
+  job->displayLimit = displayLimit;
+  job->firstScan = true;
+  shownWorker_->post([this, job] { readShownOnWorker(job); });
+  // Whatever way this returns, the worker no longer waits for it.
+  struct Abandon {
+    LoadAhead& self;
+    ShownRead& job;
+    ~Abandon() {
+      const std::lock_guard lock(self.mutex_);
+      job.abandoned = true;
+      self.changed_.notify_all();
+    }
+  } abandon{*this, *job};
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock,
+                  [&] { return job->firstDisplayWaiting || job->state == ShownRead::State::Done; });
+    if (job->state == ShownRead::State::Done)
+      break;
+    QImage display = std::exchange(job->firstDisplay, QImage());
+    job->firstDisplayWaiting = false;
+    changed_.notify_all();
+    lock.unlock();
+    firstPicture(std::move(display));
+    lock.lock();
+  }
+  if (!job->result)
+    throw LantavueError(job->error);
+  return std::move(*job->result);
+}
+
+void LoadAhead::startPending(const std::string& path, const FileIdentity& identity,
+                             QSize displayLimit, std::function<void()> ready) {
+  auto job = std::make_shared<ShownRead>();
+  job->path = path;
+  job->displayLimit = displayLimit;
+  job->identity = identity;
+  job->ready = std::move(ready);
+  std::shared_ptr<ShownRead> dropped;
+  {
+    const std::lock_guard lock(mutex_);
+    dropped = std::exchange(pending_, job);
+    if (dropped)
+      dropped->abandoned = true;
+  }
+  shownWorker_->post([this, job] { readShownOnWorker(job); });
+}
+
+bool LoadAhead::pendingDone() const {
+  const std::lock_guard lock(mutex_);
+  return pending_ && pending_->state == ShownRead::State::Done;
+}
+
+std::optional<PreparedPicture> LoadAhead::takePending() {
+  std::shared_ptr<ShownRead> job;
+  {
+    std::unique_lock lock(mutex_);
+    job = std::exchange(pending_, nullptr);
+    if (!job)
+      return std::nullopt;
+    changed_.wait(lock, [&] { return job->state == ShownRead::State::Done; });
+  }
+  return std::move(job->result);
+}
+
+void LoadAhead::dropPending() {
+  std::shared_ptr<ShownRead> dropped;
+  {
+    const std::lock_guard lock(mutex_);
+    dropped = std::exchange(pending_, nullptr);
+    if (dropped)
+      dropped->abandoned = true;
+  }
+  if (dropped && dropped->result)
+    pool_.recycle(std::move(dropped->result->bitmap));
+}
+
+void LoadAhead::handOver(ShownRead& job, QImage display) {
+  std::unique_lock lock(mutex_);
+  job.firstDisplay = std::move(display);
+  job.firstDisplayWaiting = true;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return !job.firstDisplayWaiting || job.abandoned; });
+}
+
+void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
+  {
+    const std::lock_guard lock(mutex_);
+    // A pending read replaced before it started is not worth its time.
+    if (job->abandoned) {
+      job->state = ShownRead::State::Done;
+      changed_.notify_all();
+      return;
+    }
+    job->state = ShownRead::State::Running;
+  }
+  std::optional<PreparedPicture> result;
+  std::string error;
+  try {
+    const std::optional<FileIdentity> before = fileIdentity(job->path);
+    Bitmap bitmap;
+    if (job->firstScan) {
+      FileSource source = openPictureFile(job->path);
+      bitmap = decodeJpegShowingFirstScan(
+          source,
+          [&](const Bitmap& first) { handOver(*job, toDisplayImage(first, job->displayLimit)); },
+          &pool_);
+    } else {
+      bitmap = readPictureFile(job->path, PictureKind::Jpeg, &pool_);
+    }
+    // What the reduced decode showed, and the status bar says, must be this very file.
+    const bool sameFile = before && stillTheFileRead(job->path, *before) &&
+                          (!job->identity || *job->identity == *before);
+    if (sameFile || !job->identity) {
+      QImage display = toDisplayImage(bitmap, job->displayLimit);
+      result = PreparedPicture{std::move(bitmap), std::move(display)};
+    } else {
+      pool_.recycle(std::move(bitmap));
+    }
+  } catch (const LantavueError& e) {
+    error = e.what();
+  } catch (const std::exception&) {
+    // Out of memory: for the window to wait on, it is like any failure to read.
+    error = "Not enough memory";
+  }
+  std::function<void()> ready;
+  {
+    const std::lock_guard lock(mutex_);
+    job->result = std::move(result);
+    job->error = std::move(error);
+    job->state = ShownRead::State::Done;
+    if (!job->abandoned)
+      ready = job->ready;
+    changed_.notify_all();
+  }
+  if (ready)
+    ready();
 }
 
 void LoadAhead::waitUntilIdle() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/worker_thread.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/picture_file.h"
 #include "core/picture/pixel_pool.h"
-#include "core/base/worker_thread.h"
 #include "core/show/read_ahead.h"
 #include "core/show/shown_entry.h"
 
@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,26 @@ public:
   // Memory to decode into on this thread, for a picture read at the moment it is shown.
   PixelMemorySource& memory() { return pool_; }
 
+  // The picture on screen, read on a worker of its own so that the window can paint while it
+  // is read. A progressive JPEG the window waits for: its first scan is handed to
+  // `firstPicture`, on the calling thread, as a display copy for `displayLimit`, as soon as the
+  // worker has it; the whole picture comes back with its display copy. Throws LantavueError
+  // as readPictureFile does.
+  using FirstPicture = std::function<void(QImage display)>;
+  PreparedPicture readShown(const std::string& path, QSize displayLimit,
+                            const FirstPicture& firstPicture);
+  // The whole picture of a JPEG the window shows from a reduced decode of the file `identity`
+  // describes, read from now on; `ready` is called on the worker once it is done. Replaces any
+  // other such read.
+  void startPending(const std::string& path, const FileIdentity& identity, QSize displayLimit,
+                    std::function<void()> ready);
+  // Whether the pending read is done, so that taking it does not wait.
+  bool pendingDone() const;
+  // The pending picture, waited for; none when it could not be read or the file is no longer
+  // the one the reduced decode read.
+  std::optional<PreparedPicture> takePending();
+  void dropPending();
+
   // Waits until every read handed to the runner is done. Only for a runner with a thread.
   void waitUntilIdle();
   // How many pictures were taken from a read ahead.
@@ -69,6 +90,25 @@ private:
     QImage display;
     QSize displayLimit;
   };
+
+  // A read of the picture on screen (readShown, startPending), done on shownWorker_.
+  struct ShownRead {
+    std::string path;
+    QSize displayLimit;
+    bool firstScan = false;               // hand out the first scan of a progressive file
+    std::optional<FileIdentity> identity; // the file a reduced decode read, when pending
+    std::function<void()> ready;
+    enum class State { Queued, Running, Done } state = State::Queued;
+    bool abandoned = false; // nobody waits for it any more
+    QImage firstDisplay;    // handed to the window, which takes it at once
+    bool firstDisplayWaiting = false;
+    std::optional<PreparedPicture> result;
+    std::string error;
+  };
+  void readShownOnWorker(const std::shared_ptr<ShownRead>& job);
+  // Hands the first scan's display copy to the window and waits until it has taken it, so the
+  // window always paints it before the whole picture comes.
+  void handOver(ShownRead& job, QImage display);
 
   void read(std::uint64_t id, const std::string& path, PictureKind kind, QSize displayLimit);
   // Forgets the wanted read; the held result, if any, is given back.
@@ -88,7 +128,10 @@ private:
   PictureReader reader_ = readPictureFile;
   // One buffer: one read runs at a time, and it needs one.
   PixelMemoryPool pool_{1};
-  std::unique_ptr<TaskRunner> runner_; // last: stopped first, while the rest is still there
+  std::shared_ptr<ShownRead> pending_; // the pending read, guarded by mutex_
+  std::unique_ptr<TaskRunner> runner_; // stopped first, while the rest is still there
+  // Its own thread, so the picture on screen never waits behind a read ahead.
+  std::unique_ptr<WorkerThread> shownWorker_ = std::make_unique<WorkerThread>();
 };
 
 } // namespace lantavue

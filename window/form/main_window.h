@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/show/read_ahead.h"
 #include "core/show/shown_entry.h"
 #include "core/show/stepping.h"
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QSize>
 #include <QUrl>
 
 #include <array>
@@ -297,6 +299,18 @@ private:
   Step lastStep_ = Step::Next;
   std::unique_ptr<LoadAhead> loadAhead_;
   PictureReader readPicture_ = readPictureFile;
+  bool customReader_ = false; // a test's reader reads every picture, JPEGs included
+  // A JPEG shown from a reduced decode while the whole picture is read on the worker.
+  struct ReducedShow {
+    QSize storedSize;
+    FileIdentity identity; // the file the reduced decode read
+  };
+  // Reads a JPEG being shown: a progressive one on the worker with its first scan painted on
+  // the way, a large one reduced to the area (`reduced` then says so), others whole.
+  Bitmap readJpegForShow(const std::string& path, PixelMemorySource* memory, QImage& display,
+                         std::optional<ReducedShow>& reduced);
+  // Shows the reduced picture with its turn, the whole one to follow (show/picture_display.cpp).
+  void showReduced(std::int32_t index, ShownEntry& entry, const ReducedShow& reduced);
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();

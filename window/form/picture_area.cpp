@@ -1,7 +1,7 @@
 #include "window/form/picture_area.h"
 
-#include "window/form/display_image.h"
 #include "core/show/fit.h"
+#include "window/form/display_image.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -27,7 +27,55 @@ void PictureArea::setBitmap(Bitmap bitmap) {
   replaceBitmap(std::move(bitmap), QImage());
 }
 
+const Bitmap& PictureArea::bitmap() const {
+  settle();
+  return bitmap_;
+}
+
+void PictureArea::settle() const {
+  if (settle_)
+    std::exchange(settle_, Settle())();
+}
+
+void PictureArea::showInterim(QImage display, QSize pictureSize) {
+  if (!interim_) {
+    beforeInterim_ = std::exchange(display_, QImage());
+    keptStandIn_ = stoodInFor_;
+  }
+  display_ = std::move(display);
+  scaled_ = QImage();
+  interim_ = true;
+  stoodInFor_ = pictureSize;
+  update();
+}
+
+void PictureArea::endInterim() {
+  if (!interim_)
+    return;
+  display_ = std::exchange(beforeInterim_, QImage());
+  stoodInFor_ = keptStandIn_;
+  scaled_ = QImage();
+  interim_ = false;
+  update();
+}
+
+Bitmap PictureArea::showPending(QImage display, QSize pictureSize, Settle settle) {
+  Bitmap old = std::exchange(bitmap_, Bitmap());
+  display_ = std::move(display);
+  scaled_ = QImage();
+  interim_ = false;
+  beforeInterim_ = QImage();
+  stoodInFor_ = pictureSize;
+  settle_ = std::move(settle);
+  update();
+  return old;
+}
+
 Bitmap PictureArea::replaceBitmap(Bitmap bitmap, QImage display) {
+  settle_ = Settle();
+  interim_ = false;
+  beforeInterim_ = QImage();
+  stoodInFor_ = QSize();
   Bitmap old = std::exchange(bitmap_, std::move(bitmap));
   display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit()) : std::move(display);
   scaled_ = QImage();
@@ -49,7 +97,9 @@ void PictureArea::setStretch(bool on) {
 QRect PictureArea::pictureRect() const {
   if (display_.isNull())
     return {};
-  const DrawRect r = drawingRect(bitmap_.width(), bitmap_.height(), width(), height(), stretch_);
+  const QSize picture =
+      stoodInFor_.isValid() ? stoodInFor_ : QSize(bitmap_.width(), bitmap_.height());
+  const DrawRect r = drawingRect(picture.width(), picture.height(), width(), height(), stretch_);
   return {r.x, r.y, r.width, r.height};
 }
 

@@ -1,13 +1,17 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
+#include "core/base/error.h"
+#include "core/picture/codecs/jpeg_reader.h"
+#include "core/show/read_ahead.h"
+#include "core/show/rotation.h"
+#include "core/show/shown_entry.h"
+#include "core/show/step_prediction.h"
+#include "core/show/stepping.h"
+#include "window/form/display_image.h"
 #include "window/form/file_name_text.h"
 #include "window/form/load_ahead.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/show/rotation.h"
-#include "core/show/shown_entry.h"
-#include "core/show/step_prediction.h"
-#include "core/show/stepping.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -73,6 +77,7 @@ void TForm1::followShownEntry(const QModelIndex& first, const QModelIndex& last)
 void TForm1::setPictureReader(PictureReader reader) {
   loadAhead_->setReader(reader);
   readPicture_ = std::move(reader);
+  customReader_ = true;
 }
 
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
@@ -119,6 +124,7 @@ bool TForm1::showEntry(std::int32_t index) {
 
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
   QImage display;
+  std::optional<ReducedShow> reduced;
   ShownEntry entry = loadEntry(
       nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
       [this, &display](const std::string& path) -> std::optional<Bitmap> {
@@ -129,7 +135,13 @@ bool TForm1::showEntry(std::int32_t index) {
         display = std::move(prepared->display);
         return std::move(prepared->bitmap);
       },
-      &loadAhead_->memory(), readPicture_);
+      &loadAhead_->memory(),
+      [this, &display, &reduced](const std::string& path, PictureKind kind,
+                                 PixelMemorySource* memory) {
+        if (kind == PictureKind::Jpeg && !customReader_)
+          return readJpegForShow(path, memory, display, reduced);
+        return readPicture_(path, kind, memory);
+      });
   const QString path = shownNamePrefix(nameText(entry.path));
   StatusPanels[0]->setText(path);
   if (entry.status == EntryStatus::Missing) {
@@ -142,13 +154,21 @@ bool TForm1::showEntry(std::int32_t index) {
   // never shortens the time a picture is shown.
   Timer1->stop();
   if (entry.status == EntryStatus::Loaded) {
-    const QString size =
-        QStringLiteral("%1 x %2").arg(entry.bitmap.width()).arg(entry.bitmap.height());
-    loadAhead_->recycle(Image1->replaceBitmap(std::move(entry.bitmap), std::move(display)));
+    const QSize stored =
+        reduced ? reduced->storedSize : QSize(entry.bitmap.width(), entry.bitmap.height());
+    const QString size = QStringLiteral("%1 x %2").arg(stored.width()).arg(stored.height());
+    if (reduced) {
+      showReduced(index, entry, *reduced);
+    } else {
+      loadAhead_->dropPending();
+      loadAhead_->recycle(Image1->replaceBitmap(std::move(entry.bitmap), std::move(display)));
+    }
     shownPicture_ = ShownPicture{index, ListBox1->text(index), entry.path};
     StatusPanels[1]->setText(size);
     StatusPanels[2]->setText(QStringLiteral("  %1/%2").arg(qint64{CurrentIndex} + 1).arg(n));
-    if (entry.degrees != 0)
+    // A picture still being read is turned as it comes in; meanwhile its display copy shows
+    // the turn.
+    if (entry.degrees != 0 && !reduced)
       Rotate(entry.degrees);
   } else if (entry.status == EntryStatus::Unreadable) {
     // Damaged or mislabelled pictures are shown only as a red row.
@@ -157,6 +177,79 @@ bool TForm1::showEntry(std::int32_t index) {
   if (showRunning())
     Timer1->start();
   return true;
+}
+
+Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memory, QImage& display,
+                               std::optional<ReducedShow>& reduced) {
+  const std::optional<FileIdentity> identity = fileIdentity(path);
+  FileSource headers = openPictureFile(path);
+  const JpegHeader header = readJpegHeader(headers);
+  if (header.progressive) {
+    // Read on the worker while this thread paints the first scan as soon as it is there.
+    const QSize stored(header.width, header.height);
+    try {
+      PreparedPicture picture =
+          loadAhead_->readShown(path, PictureArea::displayLimit(), [this, stored](QImage first) {
+            Image1->showInterim(std::move(first), stored);
+            Image1->repaint();
+          });
+      display = std::move(picture.display);
+      return std::move(picture.bitmap);
+    } catch (const LantavueError&) {
+      // Refused after its first scan was painted: the area shows what it holds again.
+      Image1->endInterim();
+      throw;
+    }
+  }
+  // A picture larger than the area is first decoded only as large as the area shows it; the
+  // whole one follows from the worker, so steps in quick succession never wait for it.
+  const QSize area = Image1->size() * Image1->devicePixelRatioF();
+  FileSource source = openPictureFile(path);
+  if (!identity || !Image1->isVisible() || area.isEmpty() ||
+      jpegReductionEighths(header.width, header.height, area.width(), area.height()) == 8)
+    return decodeJpeg(source, memory);
+  ReducedJpeg picture = decodeJpegReduced(source, area.width(), area.height(), memory);
+  reduced = ReducedShow{QSize(picture.storedWidth, picture.storedHeight), *identity};
+  return std::move(picture.bitmap);
+}
+
+void TForm1::showReduced(std::int32_t index, ShownEntry& entry, const ReducedShow& reduced) {
+  const int degrees = entry.degrees;
+  Bitmap stand = degrees != 0 ? rotateByDegrees(entry.bitmap, degrees) : std::move(entry.bitmap);
+  const QSize turned =
+      degrees == 90 || degrees == -90 ? reduced.storedSize.transposed() : reduced.storedSize;
+  QImage display = toDisplayImage(stand, PictureArea::displayLimit());
+  loadAhead_->recycle(stand);
+  const std::string path = entry.path;
+  loadAhead_->startPending(path, reduced.identity, PictureArea::displayLimit(), [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (Image1->pending() && loadAhead_->pendingDone())
+            guarded([this] { Image1->settle(); });
+        },
+        Qt::QueuedConnection);
+  });
+  loadAhead_->recycle(
+      Image1->showPending(std::move(display), turned, [this, path, degrees, index]() mutable {
+        std::optional<PreparedPicture> whole = loadAhead_->takePending();
+        if (!whole) {
+          // Changed or damaged since it was shown: read as it is now, or given up.
+          try {
+            whole = PreparedPicture{readPicture_(path, PictureKind::Jpeg, &loadAhead_->memory()),
+                                    QImage()};
+          } catch (const LantavueError&) {
+            Image1->clear();
+            shownPicture_.reset();
+            MarkAsBad(index);
+            return;
+          }
+        }
+        loadAhead_->recycle(
+            Image1->replaceBitmap(std::move(whole->bitmap), std::move(whole->display)));
+        if (degrees != 0)
+          Rotate(degrees);
+      }));
 }
 
 void TForm1::prepareNextPicture() {

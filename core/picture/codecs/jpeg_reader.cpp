@@ -447,11 +447,13 @@ Bitmap decodeJpegShowingFirstScan(ByteSource& source, const FirstScanHandler& fi
   return bitmap;
 }
 
-bool isProgressiveJpeg(ByteSource& source) {
+JpegHeader readJpegHeader(ByteSource& source) {
   Decompressor d;
   if (!readHeader(d, source))
     d.fail();
-  return jpeg_has_multiple_scans(&d.cinfo);
+  return {static_cast<std::int32_t>(d.cinfo.image_width),
+          static_cast<std::int32_t>(d.cinfo.image_height),
+          jpeg_has_multiple_scans(&d.cinfo) != FALSE};
 }
 
 int jpegReductionEighths(std::int64_t width, std::int64_t height, std::int64_t fitWidth,

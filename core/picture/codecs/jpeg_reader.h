@@ -26,9 +26,14 @@ using FirstScanHandler = std::function<void(const Bitmap& firstScan)>;
 // is refused, are decodeJpeg's.
 Bitmap decodeJpegShowingFirstScan(ByteSource& source, const FirstScanHandler& firstScan,
                                   PixelMemorySource* memory = nullptr);
-// Whether the file is progressive (its picture comes in several scans), from its headers only.
-// Throws LantavueError when they cannot be read.
-bool isProgressiveJpeg(ByteSource& source);
+// What the headers alone tell of a picture.
+struct JpegHeader {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool progressive = false; // its picture comes in several scans
+};
+// Reads the headers only. Throws LantavueError when they cannot be read.
+JpegHeader readJpegHeader(ByteSource& source);
 
 // A picture decoded at a reduced size, with the size it is stored at.
 struct ReducedJpeg {

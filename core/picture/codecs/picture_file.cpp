@@ -26,13 +26,17 @@ Bitmap readPictureFile(const std::string& path, PictureKind kind, PixelMemorySou
   // An unsupported kind is refused before the file is even opened.
   if (kind == PictureKind::None)
     throw LantavueError("Unsupported file type");
+  FileSource source = openPictureFile(path);
+  return decodePicture(source, kind, memory);
+}
+
+FileSource openPictureFile(const std::string& path) {
   RegularFile file(path);
   if (file.failure() == RegularFile::Failure::CannotOpen)
     throw LantavueError("Cannot open the file");
   if (file.failure() == RegularFile::Failure::NotRegular)
     throw LantavueError("Not a regular file");
-  FileSource source(std::move(file));
-  return decodePicture(source, kind, memory);
+  return FileSource(std::move(file));
 }
 
 std::vector<PaletteColour> greyPalette() {

@@ -29,6 +29,10 @@ Bitmap decodePicture(std::span<const std::uint8_t> bytes, PictureKind kind,
 Bitmap readPictureFile(const std::string& path, PictureKind kind,
                        PixelMemorySource* memory = nullptr);
 
+// The file's bytes for a reader, with readPictureFile's refusals of what cannot be opened or is
+// not a regular file.
+FileSource openPictureFile(const std::string& path);
+
 // Reads a picture file as readPictureFile does; tests put in one that counts what is read.
 using PictureReader = std::function<Bitmap(const std::string& path, PictureKind kind,
                                            PixelMemorySource* memory)>;

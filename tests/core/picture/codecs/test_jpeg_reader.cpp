@@ -392,15 +392,21 @@ TEST(JpegFirstScan, ADamagedProgressiveFileIsRefusedAsBefore) {
                             "Cannot read JPEG picture: Too many scans"));
 }
 
-TEST(JpegFirstScan, ProgressiveIsToldFromTheHeaders) {
-  const std::vector<std::uint8_t> files[] = {landscape(16, 16, {.progressive = true}),
-                                             landscape(16, 16, {}), readFixture("png/rgb_8.png")};
+TEST(JpegFirstScan, SizeAndProgressionAreToldFromTheHeaders) {
+  const std::vector<std::uint8_t> files[] = {landscape(16, 24, {.progressive = true}),
+                                             landscape(40, 8, {}), readFixture("png/rgb_8.png")};
   MemorySource progressive(files[0]);
+  const JpegHeader first = readJpegHeader(progressive);
+  EXPECT_EQ(first.width, 16);
+  EXPECT_EQ(first.height, 24);
+  EXPECT_TRUE(first.progressive);
   MemorySource baseline(files[1]);
+  const JpegHeader second = readJpegHeader(baseline);
+  EXPECT_EQ(second.width, 40);
+  EXPECT_EQ(second.height, 8);
+  EXPECT_FALSE(second.progressive);
   MemorySource png(files[2]);
-  EXPECT_TRUE(isProgressiveJpeg(progressive));
-  EXPECT_FALSE(isProgressiveJpeg(baseline));
-  EXPECT_THROW(isProgressiveJpeg(png), LantavueError);
+  EXPECT_THROW(readJpegHeader(png), LantavueError);
 }
 
 TEST(JpegReduced, EighthsCoverTheFittedRectangle) {
