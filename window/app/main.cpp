@@ -1,11 +1,14 @@
 #include "core/app/app_paths.h"
-#include "window/app/application_name.h"
 #include "core/app/command_line.h"
+#include "window/app/application_name.h"
 #include "window/app/qt_dialogs.h"
 #include "window/form/main_window.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +52,15 @@ int main(int argc, char* argv[]) {
   if (const QScreen* screen = form.screen())
     form.move(screen->availableGeometry().center() - form.frameGeometry().center() + form.pos());
   form.show();
-  // Opened once the window is up, so its messages and dialogs have their owner on screen.
+  // Opened once the window is on screen, so its messages and dialogs have their owner there and
+  // a picture read in stages is painted as it comes. A window the desktop never maps (started
+  // minimised) is not waited for long.
+  const QDeadlineTimer mapped(500);
+  while (form.windowHandle() != nullptr && !form.windowHandle()->isExposed() &&
+         !mapped.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
   form.openStartTarget(lantavue::startTargetFor(command.path, lantavue::pathTypeOf(command.path)));
   return QApplication::exec();
 }
