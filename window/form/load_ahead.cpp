@@ -57,13 +57,15 @@ void LoadAhead::drop() {
   pool_.release();
 }
 
-std::optional<PreparedPicture> LoadAhead::take(const std::string& path, QSize displayLimit) {
+std::optional<PreparedPicture> LoadAhead::take(const std::string& path, QSize displayLimit,
+                                               bool waitForRead) {
   std::optional<Ready> ready;
   {
     std::unique_lock lock(mutex_);
     // A read of this very file under way is nearer its end than a new read would be.
-    changed_.wait(
-        lock, [&] { return runningId_ == 0 || runningId_ != wantedId_ || wantedPath_ != path; });
+    changed_.wait(lock, [&] {
+      return !waitForRead || runningId_ == 0 || runningId_ != wantedId_ || wantedPath_ != path;
+    });
     ready = forgetLocked();
   }
   if (!ready)
@@ -190,16 +192,17 @@ void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
   std::string error;
   try {
     const std::optional<FileIdentity> before = fileIdentity(job->path);
-    Bitmap bitmap;
-    if (job->firstScan) {
-      FileSource source = openPictureFile(job->path);
-      bitmap = decodeJpegShowingFirstScan(
-          source,
-          [&](const Bitmap& first) { handOver(*job, toDisplayImage(first, job->displayLimit)); },
-          &pool_);
-    } else {
-      bitmap = readPictureFile(job->path, PictureKind::Jpeg, &pool_);
-    }
+    FileSource source = openPictureFile(job->path);
+    FirstScanHandler firstScan;
+    if (job->firstScan)
+      firstScan = [&](const Bitmap& first) {
+        handOver(*job, toDisplayImage(first, job->displayLimit));
+      };
+    // A pending read the window replaced stops at once.
+    Bitmap bitmap = decodeJpegShowingFirstScan(source, firstScan, &pool_, [this, &job] {
+      const std::lock_guard lock(mutex_);
+      return !job->abandoned;
+    });
     // What the reduced decode showed, and the status bar says, must be this very file.
     const bool sameFile = before && stillTheFileRead(job->path, *before) &&
                           (!job->identity || *job->identity == *before);
@@ -258,7 +261,20 @@ void LoadAhead::read(std::uint64_t id, const std::string& path, PictureKind kind
   }
   std::optional<Ready> result;
   try {
-    if (std::optional<PreparedFile> file = readAhead(path, kind, &pool_, reader_)) {
+    // A JPEG read ahead stops as soon as the window wants another picture: in quick steps a
+    // progressive one would otherwise hold a core for a picture nobody waits for.
+    const PictureReader stoppable = [this, id](const std::string& file, PictureKind type,
+                                               PixelMemorySource* memory) {
+      if (type != PictureKind::Jpeg)
+        return readPictureFile(file, type, memory);
+      FileSource source = openPictureFile(file);
+      return decodeJpegShowingFirstScan(source, {}, memory, [this, id] {
+        const std::lock_guard lock(mutex_);
+        return id == wantedId_;
+      });
+    };
+    if (std::optional<PreparedFile> file =
+            readAhead(path, kind, &pool_, customReader_ ? reader_ : stoppable)) {
       QImage display = toDisplayImage(file->bitmap, displayLimit);
       result = Ready{std::move(*file), std::move(display), displayLimit};
     }

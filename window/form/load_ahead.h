@@ -43,7 +43,10 @@ public:
   // is finished first, and what it had not started is forgotten.
   void setRunner(std::unique_ptr<TaskRunner> runner);
   // Reads pictures with `reader` from now on (tests count what is read). Set before reading.
-  void setReader(PictureReader reader) { reader_ = std::move(reader); }
+  void setReader(PictureReader reader) {
+    reader_ = std::move(reader);
+    customReader_ = true;
+  }
 
   // Reads the picture at `path` ahead, with a display copy for `displayLimit`, unless that is
   // already held or under way. Whatever else was held is dropped.
@@ -52,8 +55,10 @@ public:
   void drop();
   // The picture read ahead from `path` if the file there is still the one that was read (one
   // stat); waits for a read of it that is under way. Anything held for another file is dropped,
-  // so that a picture read now never comes on top of it. Taken at most once.
-  std::optional<PreparedPicture> take(const std::string& path, QSize displayLimit);
+  // so that a picture read now never comes on top of it. Taken at most once. A hurried step
+  // does not wait: a read still under way is then dropped.
+  std::optional<PreparedPicture> take(const std::string& path, QSize displayLimit,
+                                      bool waitForRead = true);
   // The memory of a picture that left the screen, for the next read.
   void recycle(Bitmap bitmap);
   // Memory to decode into on this thread, for a picture read at the moment it is shown.
@@ -126,6 +131,7 @@ private:
   int taken_ = 0;
 
   PictureReader reader_ = readPictureFile;
+  bool customReader_ = false;
   // One buffer: one read runs at a time, and it needs one.
   PixelMemoryPool pool_{1};
   std::shared_ptr<ShownRead> pending_; // the pending read, guarded by mutex_

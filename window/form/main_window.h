@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -311,6 +312,11 @@ private:
                          std::optional<ReducedShow>& reduced);
   // Shows the reduced picture with its turn, the whole one to follow (show/picture_display.cpp).
   void showReduced(std::int32_t index, ShownEntry& entry, const ReducedShow& reduced);
+  // Steps come faster than pictures decode when one comes sooner after the last picture was
+  // on screen than that picture took to read.
+  bool hurried() const;
+  std::chrono::steady_clock::time_point lastShown_;
+  std::chrono::steady_clock::duration lastRead_{};
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();

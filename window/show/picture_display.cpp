@@ -129,7 +129,7 @@ bool TForm1::showEntry(std::int32_t index) {
       nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
       [this, &display](const std::string& path) -> std::optional<Bitmap> {
         std::optional<PreparedPicture> prepared =
-            loadAhead_->take(path, PictureArea::displayLimit());
+            loadAhead_->take(path, PictureArea::displayLimit(), !hurried());
         if (!prepared)
           return std::nullopt;
         display = std::move(prepared->display);
@@ -176,7 +176,12 @@ bool TForm1::showEntry(std::int32_t index) {
   }
   if (showRunning())
     Timer1->start();
+  lastShown_ = std::chrono::steady_clock::now();
   return true;
+}
+
+bool TForm1::hurried() const {
+  return std::chrono::steady_clock::now() - lastShown_ < lastRead_;
 }
 
 Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memory, QImage& display,
@@ -184,6 +189,25 @@ Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memor
   const std::optional<FileIdentity> identity = fileIdentity(path);
   FileSource headers = openPictureFile(path);
   const JpegHeader header = readJpegHeader(headers);
+  const QSize area = Image1->size() * Image1->devicePixelRatioF();
+  const bool canReduce =
+      identity && Image1->isVisible() && !area.isEmpty() &&
+      jpegReductionEighths(header.width, header.height, area.width(), area.height()) < 8;
+  const auto started = std::chrono::steady_clock::now();
+  // How long a picture takes to read tells whether the next step comes too soon for it.
+  struct TimeRead {
+    TForm1& form;
+    std::chrono::steady_clock::time_point started;
+    ~TimeRead() { form.lastRead_ = std::chrono::steady_clock::now() - started; }
+  };
+  if (header.progressive && canReduce && hurried()) {
+    // Too soon for the whole file: its first scan at once, the whole picture from the worker.
+    FileSource source = openPictureFile(path);
+    ReducedJpeg glimpse = decodeJpegFirstScanReduced(source, area.width(), area.height(), memory);
+    reduced = ReducedShow{QSize(glimpse.storedWidth, glimpse.storedHeight), *identity};
+    return std::move(glimpse.bitmap);
+  }
+  const TimeRead timed{*this, started};
   if (header.progressive) {
     // Read on the worker while this thread paints the first scan as soon as it is there.
     const QSize stored(header.width, header.height);
@@ -203,10 +227,8 @@ Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memor
   }
   // A picture larger than the area is first decoded only as large as the area shows it; the
   // whole one follows from the worker, so steps in quick succession never wait for it.
-  const QSize area = Image1->size() * Image1->devicePixelRatioF();
   FileSource source = openPictureFile(path);
-  if (!identity || !Image1->isVisible() || area.isEmpty() ||
-      jpegReductionEighths(header.width, header.height, area.width(), area.height()) == 8)
+  if (!canReduce)
     return decodeJpeg(source, memory);
   ReducedJpeg picture = decodeJpegReduced(source, area.width(), area.height(), memory);
   reduced = ReducedShow{QSize(picture.storedWidth, picture.storedHeight), *identity};

@@ -359,12 +359,18 @@ void writePass(Decompressor& d, Bitmap& bitmap) {
     readRowsDirect(d.cinfo, bitmap);
 }
 
+// What a decode in libjpeg's buffered-image mode does at the first complete picture.
+struct BufferedRead {
+  const FirstScanHandler* firstScan = nullptr; // handed the first picture
+  bool firstOnly = false;                      // stops at the first picture
+  const std::function<bool()>* keepGoing = nullptr;
+};
+
 // Reads scans until every component has its DC coefficients, writes the picture as they give
-// it and hands it out, then reads the rest and writes the final picture over it. The scans are
-// watched here rather than from libjpeg's progress calls, which also come during output passes,
-// while cinfo describes a scan not yet read.
-bool readPixelsShowingFirstScan(Decompressor& d, Bitmap& bitmap,
-                                const FirstScanHandler& firstScan) {
+// it and hands it out (or stops there), then reads the rest and writes the final picture over
+// it. The scans are watched here rather than from libjpeg's progress calls, which also come
+// during output passes, while cinfo describes a scan not yet read.
+bool readPixelsBuffered(Decompressor& d, Bitmap& bitmap, const BufferedRead& how) {
   if (setjmp(d.trap.jump))
     return false;
   d.input.endMayCome = true;
@@ -378,6 +384,8 @@ bool readPixelsShowingFirstScan(Decompressor& d, Bitmap& bitmap,
   std::uint32_t dcSeen = 0;
   bool shown = false;
   for (;;) {
+    if (how.keepGoing != nullptr && !(*how.keepGoing)())
+      stop(common, "Stopped");
     watchScans(common);
     if (d.cinfo.Ss == 0)
       for (int i = 0; i < d.cinfo.comps_in_scan; ++i)
@@ -387,12 +395,16 @@ bool readPixelsShowingFirstScan(Decompressor& d, Bitmap& bitmap,
       break;
     // At the start of a scan every earlier one is complete (this one is noted at the next
     // turn); what they give is shown once.
-    if (state == JPEG_REACHED_SOS && !shown && everyComponentHasDc(d.cinfo, dcSeen)) {
+    const bool wanted = how.firstOnly || how.firstScan != nullptr;
+    if (state == JPEG_REACHED_SOS && wanted && !shown && everyComponentHasDc(d.cinfo, dcSeen)) {
       shown = true;
       jpeg_start_output(&d.cinfo, d.cinfo.input_scan_number - 1);
       writePass(d, bitmap);
       jpeg_finish_output(&d.cinfo);
-      firstScan(bitmap);
+      if (how.firstOnly)
+        return true;
+      if (how.firstScan != nullptr)
+        (*how.firstScan)(bitmap);
     }
   }
   if (d.input.endReached && !completeScans(d.cinfo, d.scans))
@@ -433,14 +445,16 @@ bool computeOutputSize(Decompressor& d) {
 } // namespace
 
 Bitmap decodeJpegShowingFirstScan(ByteSource& source, const FirstScanHandler& firstScan,
-                                  PixelMemorySource* memory) {
+                                  PixelMemorySource* memory,
+                                  const std::function<bool()>& keepGoing) {
   Decompressor d;
   const PixelFormat format = startDecode(d, source);
   if (!computeOutputSize(d))
     d.fail();
   Bitmap bitmap = outputBitmap(d, format, memory);
-  const bool read = firstScan && jpeg_has_multiple_scans(&d.cinfo)
-                        ? readPixelsShowingFirstScan(d, bitmap, firstScan)
+  const BufferedRead how{firstScan ? &firstScan : nullptr, false, keepGoing ? &keepGoing : nullptr};
+  const bool read = (firstScan || keepGoing) && jpeg_has_multiple_scans(&d.cinfo)
+                        ? readPixelsBuffered(d, bitmap, how)
                         : readPixels(d, bitmap);
   if (!read)
     d.fail();
@@ -466,6 +480,27 @@ int jpegReductionEighths(std::int64_t width, std::int64_t height, std::int64_t f
     if (n * width >= 8 * fitWidth || n * height >= 8 * fitHeight)
       return n;
   return 8;
+}
+
+ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth,
+                                       std::int32_t fitHeight, PixelMemorySource* memory) {
+  Decompressor d;
+  const PixelFormat format = startDecode(d, source);
+  ReducedJpeg reduced;
+  reduced.storedWidth = static_cast<std::int32_t>(d.cinfo.image_width);
+  reduced.storedHeight = static_cast<std::int32_t>(d.cinfo.image_height);
+  d.cinfo.scale_num = static_cast<unsigned>(
+      jpegReductionEighths(d.cinfo.image_width, d.cinfo.image_height, fitWidth, fitHeight));
+  d.cinfo.scale_denom = 8;
+  if (!computeOutputSize(d))
+    d.fail();
+  reduced.bitmap = outputBitmap(d, format, memory);
+  const bool read = jpeg_has_multiple_scans(&d.cinfo)
+                        ? readPixelsBuffered(d, reduced.bitmap, {nullptr, true, nullptr})
+                        : readPixels(d, reduced.bitmap);
+  if (!read)
+    d.fail();
+  return reduced;
 }
 
 ReducedJpeg decodeJpegReduced(ByteSource& source, std::int32_t fitWidth, std::int32_t fitHeight,

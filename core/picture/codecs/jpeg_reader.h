@@ -23,9 +23,11 @@ using FirstScanHandler = std::function<void(const Bitmap& firstScan)>;
 
 // decodeJpeg, handing out the first complete scan of a progressive file on the way; a file of
 // one scan decodes as decodeJpeg does and the handler is never called. The result, and what
-// is refused, are decodeJpeg's.
+// is refused, are decodeJpeg's. The decode of a progressive file asks `keepGoing`, when given,
+// as it reads, and stops with LantavueError once it says no.
 Bitmap decodeJpegShowingFirstScan(ByteSource& source, const FirstScanHandler& firstScan,
-                                  PixelMemorySource* memory = nullptr);
+                                  PixelMemorySource* memory = nullptr,
+                                  const std::function<bool()>& keepGoing = {});
 // What the headers alone tell of a picture.
 struct JpegHeader {
   std::int32_t width = 0;
@@ -48,6 +50,12 @@ struct ReducedJpeg {
 // is read, so a damaged file is refused exactly as decodeJpeg refuses it.
 ReducedJpeg decodeJpegReduced(ByteSource& source, std::int32_t fitWidth, std::int32_t fitHeight,
                               PixelMemorySource* memory = nullptr);
+// decodeJpegReduced of a progressive file's first complete scan only, for a glimpse of each
+// picture when steps come faster than whole pictures decode. Reading no further, it cannot
+// tell a file damaged past that scan from a whole one: the whole decode must follow. A file
+// of one scan is read whole, as decodeJpegReduced reads it.
+ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth,
+                                       std::int32_t fitHeight, PixelMemorySource* memory = nullptr);
 // The eighths (1 to 8) decodeJpegReduced decodes a width x height picture at.
 int jpegReductionEighths(std::int64_t width, std::int64_t height, std::int64_t fitWidth,
                          std::int64_t fitHeight);

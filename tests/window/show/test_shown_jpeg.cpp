@@ -173,6 +173,36 @@ TEST_F(ShownJpegTest, TheWholePictureComesInByItselfAndTurningWorksOnIt) {
   EXPECT_EQ(toRgb888(form->Image1->bitmap()), toRgb888(rotateByDegrees(decoded("big.jpg"), 90)));
 }
 
+// A step that comes before the last picture took to read finds a progressive picture shown
+// from its first scan at once, every text of the step written; the whole picture follows.
+TEST_F(ShownJpegTest, AHurriedStepShowsAProgressivePictureFromItsFirstScan) {
+  pictures.write("a.bmp", solidBmp(3, 2, kRed));
+  pictures.write("p1.jpg", bytesOf(photo(2400, 1600, 6, true)));
+  pictures.write("p2.jpg", bytesOf(photo(2200, 1500, 7, true)));
+  const std::vector<std::uint8_t> whole = photo(2000, 1400, 8, true);
+  pictures.write("cut.jpg", bytesOf(std::vector(whole.begin(), whole.end() - 4000)));
+  list({{"a.bmp", true}, {"p1.jpg", true}, {"p2.jpg", true}, {"cut.jpg", true}});
+  click(0);
+  form->btnNextClick();
+  ASSERT_FALSE(form->Image1->pending()) << "a step at leisure waits for the whole picture";
+  form->btnNextClick();
+  EXPECT_TRUE(form->Image1->pending());
+  EXPECT_EQ(panel(1), "2200 x 1500");
+  EXPECT_EQ(panel(2), "  3/4");
+  EXPECT_EQ(toRgb888(form->Image1->bitmap()), toRgb888(decoded("p2.jpg")));
+
+  // Shown from its first scan, a file damaged past it is found out when the whole picture is
+  // read: the picture goes and its row is painted red.
+  click(0);
+  form->btnNextClick();
+  form->CurrentIndex = 2;
+  form->btnNextClick();
+  EXPECT_TRUE(form->Image1->pending());
+  EXPECT_EQ(panel(1), "2000 x 1400");
+  EXPECT_TRUE(form->Image1->bitmap().isEmpty());
+  EXPECT_TRUE(form->ListBox1->isMarkedBad(3));
+}
+
 // Steps faster than whole pictures decode: every step does all it does, at once.
 TEST_F(ShownJpegTest, QuickStepsEachShowTheirPictureAndTheLastOneStays) {
   std::vector<PictureListModel::Entry> entries;

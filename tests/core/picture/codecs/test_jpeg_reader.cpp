@@ -458,6 +458,58 @@ TEST(JpegReduced, AReducedDecodeIsTheWholePictureScaledDown) {
   }
 }
 
+TEST(JpegReduced, AFirstScanGlimpseIsTheReducedPictureCoarsely) {
+  const std::vector<std::uint8_t> progressive =
+      landscape(160, 96, {.progressive = true, .fullChroma = true});
+  MemorySource first(progressive);
+  const ReducedJpeg glimpse = decodeJpegFirstScanReduced(first, 40, 40);
+  MemorySource whole(progressive);
+  const ReducedJpeg reduced = decodeJpegReduced(whole, 40, 40);
+  EXPECT_EQ(glimpse.storedWidth, 160);
+  EXPECT_EQ(glimpse.storedHeight, 96);
+  ASSERT_EQ(glimpse.bitmap.width(), 40);
+  ASSERT_EQ(glimpse.bitmap.height(), 24);
+  EXPECT_NE(toRgb888(glimpse.bitmap), toRgb888(reduced.bitmap)) << "only the first scan";
+  for (std::int32_t y = 0; y < 24; y += 2)
+    for (std::int32_t x = 0; x < 40; x += 2)
+      for (const int shift : {0, 8, 16})
+        EXPECT_NEAR(blockMean(glimpse.bitmap, x, y, 2, 2, shift),
+                    blockMean(reduced.bitmap, x, y, 2, 2, shift), 8)
+            << x << ", " << y << " at bit " << shift;
+
+  // Reading no further, it cannot see that the rest is missing; the whole decode refuses it.
+  const auto cut = std::span(progressive).first(progressive.size() * 2 / 3);
+  MemorySource cutFirst(cut);
+  EXPECT_EQ(decodeJpegFirstScanReduced(cutFirst, 40, 40).bitmap.width(), 40);
+  MemorySource cutWhole(cut);
+  EXPECT_THROW(decodeJpegReduced(cutWhole, 40, 40), LantavueError);
+
+  // A file of one scan is read whole.
+  const std::vector<std::uint8_t> baseline = landscape(160, 96, {.fullChroma = true});
+  MemorySource once(baseline);
+  MemorySource again(baseline);
+  EXPECT_EQ(toRgb888(decodeJpegFirstScanReduced(once, 40, 40).bitmap),
+            toRgb888(decodeJpegReduced(again, 40, 40).bitmap));
+}
+
+TEST(JpegFirstScan, ADecodeStopsWhenToldTo) {
+  const std::vector<std::uint8_t> bytes = landscape(96, 64, {.progressive = true});
+  int asked = 0;
+  MemorySource all(bytes);
+  EXPECT_EQ(toRgb888(decodeJpegShowingFirstScan(all, {}, nullptr, [&] { return ++asked > 0; })),
+            toRgb888(decodeJpeg(bytes)));
+  ASSERT_GT(asked, 2);
+  const int askedInAll = asked;
+  for (const int stopAt : {1, askedInAll / 2, askedInAll}) {
+    int count = 0;
+    MemorySource source(bytes);
+    EXPECT_TRUE(throwsMessage(
+        [&] { decodeJpegShowingFirstScan(source, {}, nullptr, [&] { return ++count < stopAt; }); },
+        "Cannot read JPEG picture: Stopped"))
+        << "stopped at " << stopAt;
+  }
+}
+
 TEST(JpegReduced, ADamagedFileIsRefusedAsByTheWholeDecode) {
   for (const auto& bytes : {landscape(96, 64, {}), landscape(96, 64, {.progressive = true}),
                             readFixture("jpeg/arithmetic.jpg")}) {
