@@ -2,19 +2,19 @@
 // image ready (offscreen platform), read at the click and prepared ahead; a run of Next steps at
 // a viewer's pace with the peak memory it takes; and the display copy alone.
 
-#include "window/app/qt_dialogs.h"
 #include "bench/offscreen_app.h"
 #include "bench/summary.h"
 #include "bench/test_photo.h"
 #include "bench/timing.h"
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/jpeg_reader.h"
+#include "tests/support/scratch_folder.h"
+#include "window/app/qt_dialogs.h"
 #include "window/form/display_image.h"
 #include "window/form/load_ahead.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/picture/bitmap.h"
-#include "core/picture/codecs/jpeg_reader.h"
-#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +144,9 @@ void BM_NextRun(benchmark::State& state) {
   state.counters["worst_ms"] = milliseconds.back();
   state.counters["start_MiB"] = start;
   state.counters["peak_MiB"] = peak;
-  state.counters["limit_MiB"] = 2.2 * pixelMiB + 60e6 / (1 << 20);
+  // The picture shown, one read ahead for each runner, and a fifth of one for what is passing.
+  const double held = 1.2 + static_cast<double>(setup.form->loadAhead().depth());
+  state.counters["limit_MiB"] = held * pixelMiB + 60e6 / (1 << 20);
 }
 
 void BM_DisplayCopy(benchmark::State& state) {

@@ -1,7 +1,10 @@
 #include "core/show/read_ahead.h"
 
+#include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace lantavue {
 
@@ -37,6 +40,18 @@ std::optional<PreparedFile> readAhead(const std::string& path, PictureKind kind,
 
 bool stillTheFileRead(const std::string& path, const FileIdentity& identity) {
   return fileIdentity(path) == identity;
+}
+
+int readAheadDepth(unsigned cores) {
+  return static_cast<int>(std::clamp(cores, 2u, 4u)) - 1;
+}
+
+unsigned usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
 }
 
 } // namespace lantavue

@@ -4,70 +4,138 @@
 #include "core/picture/codecs/jpeg_reader.h"
 #include "window/form/display_image.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 namespace lantavue {
 
-LoadAhead::LoadAhead(std::unique_ptr<TaskRunner> runner) : runner_(std::move(runner)) {}
+LoadAhead::LoadAhead(std::vector<std::unique_ptr<TaskRunner>> runners)
+    : slots_(std::max<std::size_t>(1, runners.size())), pool_(slots_.size()),
+      runners_(std::move(runners)) {}
+
+LoadAhead::LoadAhead(std::unique_ptr<TaskRunner> runner) : slots_(1), pool_(1) {
+  runners_.push_back(std::move(runner));
+}
 
 LoadAhead::~LoadAhead() {
   // The runners stop before the state their reads use goes away.
-  runner_.reset();
+  runners_.clear();
   shownWorker_.reset();
 }
 
 void LoadAhead::setRunner(std::unique_ptr<TaskRunner> runner) {
-  runner_.reset();
-  std::optional<Ready> dropped;
+  std::vector<std::unique_ptr<TaskRunner>> runners;
+  runners.push_back(std::move(runner));
+  setRunners(std::move(runners));
+}
+
+void LoadAhead::setRunners(std::vector<std::unique_ptr<TaskRunner>> runners) {
+  runners_.clear();
+  std::vector<Slot> dropped;
   {
     const std::lock_guard lock(mutex_);
-    dropped = forgetLocked();
+    dropped = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(1, runners.size())));
     unfinished_ = 0;
-    runningId_ = 0;
   }
-  runner_ = std::move(runner);
+  runners_ = std::move(runners);
 }
 
 void LoadAhead::prepare(const std::string& path, PictureKind kind, QSize displayLimit) {
-  std::optional<Ready> dropped;
-  std::uint64_t id = 0;
+  prepare({{path, kind}}, displayLimit);
+}
+
+void LoadAhead::prepare(const std::vector<WantedPicture>& pictures, QSize displayLimit) {
+  std::vector<Ready> dropped;
+  std::vector<std::pair<std::size_t, std::uint64_t>> posted;
   {
     const std::lock_guard lock(mutex_);
-    if (wantedId_ != 0 && wantedPath_ == path && wantedLimit_ == displayLimit)
-      return;
-    dropped = forgetLocked();
-    id = wantedId_ = ++lastId_;
-    wantedPath_ = path;
-    wantedLimit_ = displayLimit;
-    ++unfinished_;
+    const std::size_t wanted = std::min(pictures.size(), slots_.size());
+    std::vector<bool> kept(slots_.size(), false);
+    std::vector<bool> placed(wanted, false);
+    // A picture some slot already reads or holds stays there.
+    for (std::size_t p = 0; p < wanted; ++p)
+      for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (!kept[i] && slots_[i].wantedId != 0 && slots_[i].wantedPath == pictures[p].path &&
+            slots_[i].wantedLimit == displayLimit) {
+          kept[i] = placed[p] = true;
+          break;
+        }
+    std::size_t next = 0;
+    for (std::size_t p = 0; p < wanted; ++p) {
+      if (placed[p])
+        continue;
+      while (kept[next])
+        ++next;
+      Slot& slot = slots_[next];
+      if (std::optional<Ready> old = forgetLocked(slot))
+        dropped.push_back(std::move(*old));
+      slot.wantedId = ++lastId_;
+      slot.wantedPath = pictures[p].path;
+      slot.wantedKind = pictures[p].kind;
+      slot.wantedLimit = displayLimit;
+      kept[next] = true;
+      ++unfinished_;
+      posted.emplace_back(next, slot.wantedId);
+    }
+    // Slots wanted for nothing now let go of what they hold.
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (!kept[i])
+        if (std::optional<Ready> old = forgetLocked(slots_[i]))
+          dropped.push_back(std::move(*old));
   }
-  if (dropped)
-    pool_.recycle(std::move(dropped->file.bitmap));
-  runner_->post([this, id, path, kind, displayLimit] { read(id, path, kind, displayLimit); });
+  for (Ready& old : dropped)
+    pool_.recycle(std::move(old.file.bitmap));
+  for (const auto& [index, id] : posted) {
+    const Slot& slot = slots_[index];
+    const std::string path = slot.wantedPath;
+    const PictureKind kind = slot.wantedKind;
+    runners_[index % runners_.size()]->post(
+        [this, index, id, path, kind, displayLimit] { read(index, id, path, kind, displayLimit); });
+  }
 }
 
 void LoadAhead::drop() {
-  std::optional<Ready> dropped;
+  std::vector<Ready> dropped;
   {
     const std::lock_guard lock(mutex_);
-    dropped = forgetLocked();
+    for (Slot& slot : slots_)
+      if (std::optional<Ready> old = forgetLocked(slot))
+        dropped.push_back(std::move(*old));
   }
-  dropped.reset();
+  dropped.clear();
   pool_.release();
 }
 
 std::optional<PreparedPicture> LoadAhead::take(const std::string& path, QSize displayLimit,
                                                bool waitForRead) {
   std::optional<Ready> ready;
+  std::vector<Ready> dropped;
   {
     std::unique_lock lock(mutex_);
+    const auto slotOf = [&]() -> Slot* {
+      for (Slot& slot : slots_)
+        if (slot.wantedId != 0 && slot.wantedPath == path)
+          return &slot;
+      return nullptr;
+    };
     // A read of this very file under way is nearer its end than a new read would be.
     changed_.wait(lock, [&] {
-      return !waitForRead || runningId_ == 0 || runningId_ != wantedId_ || wantedPath_ != path;
+      const Slot* slot = slotOf();
+      return !waitForRead || slot == nullptr || slot->runningId != slot->wantedId;
     });
-    ready = forgetLocked();
+    if (Slot* slot = slotOf()) {
+      ready = forgetLocked(*slot);
+    } else {
+      // A step nobody foresaw: what is held for the others would only come on top of the
+      // picture read now.
+      for (Slot& other : slots_)
+        if (std::optional<Ready> old = forgetLocked(other))
+          dropped.push_back(std::move(*old));
+    }
   }
+  for (Ready& old : dropped)
+    pool_.recycle(std::move(old.file.bitmap));
   if (!ready)
     return std::nullopt;
   if (ready->file.path != path || !stillTheFileRead(path, ready->file.identity)) {
@@ -242,35 +310,35 @@ int LoadAhead::picturesTaken() const {
   return taken_;
 }
 
-std::optional<LoadAhead::Ready> LoadAhead::forgetLocked() {
-  wantedId_ = 0;
-  wantedPath_.clear();
-  return std::exchange(ready_, std::nullopt);
+std::optional<LoadAhead::Ready> LoadAhead::forgetLocked(Slot& slot) {
+  slot.wantedId = 0;
+  slot.wantedPath.clear();
+  return std::exchange(slot.ready, std::nullopt);
 }
 
-void LoadAhead::read(std::uint64_t id, const std::string& path, PictureKind kind,
+void LoadAhead::read(std::size_t index, std::uint64_t id, const std::string& path, PictureKind kind,
                      QSize displayLimit) {
   {
     const std::lock_guard lock(mutex_);
-    if (id != wantedId_) {
+    if (id != slots_[index].wantedId) {
       --unfinished_;
       changed_.notify_all();
       return;
     }
-    runningId_ = id;
+    slots_[index].runningId = id;
   }
   std::optional<Ready> result;
   try {
     // A JPEG read ahead stops as soon as the window wants another picture: in quick steps a
     // progressive one would otherwise hold a core for a picture nobody waits for.
-    const PictureReader stoppable = [this, id](const std::string& file, PictureKind type,
-                                               PixelMemorySource* memory) {
+    const PictureReader stoppable = [this, index, id](const std::string& file, PictureKind type,
+                                                      PixelMemorySource* memory) {
       if (type != PictureKind::Jpeg)
         return readPictureFile(file, type, memory);
       FileSource source = openPictureFile(file);
-      return decodeJpegShowingFirstScan(source, {}, memory, [this, id] {
+      return decodeJpegShowingFirstScan(source, {}, memory, [this, index, id] {
         const std::lock_guard lock(mutex_);
-        return id == wantedId_;
+        return id == slots_[index].wantedId;
       });
     };
     if (std::optional<PreparedFile> file =
@@ -285,10 +353,10 @@ void LoadAhead::read(std::uint64_t id, const std::string& path, PictureKind kind
   bool idle = false;
   {
     const std::lock_guard lock(mutex_);
-    runningId_ = 0;
+    slots_[index].runningId = 0;
     --unfinished_;
-    if (result && id == wantedId_)
-      ready_ = std::exchange(result, std::nullopt);
+    if (result && id == slots_[index].wantedId)
+      slots_[index].ready = std::exchange(result, std::nullopt);
     idle = unfinished_ == 0;
     changed_.notify_all();
   }

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lantavue {
 
@@ -26,15 +27,18 @@ struct PreparedPicture {
   QImage display; // null when it was made for another screen size: the area makes its own
 };
 
-// Reads the picture the next step will show while the current one is on screen, so the step
-// only has to check that the file is still the one read. One read is wanted at a time and at
-// most one result is held; a result that is no longer wanted is dropped as soon as it is done.
+// Reads the pictures the next steps will show while the current one is on screen, so the step
+// only has to check that the file is still the one read. One read per runner is wanted at a
+// time and at most one result each is held; a result that is no longer wanted is dropped as
+// soon as it is done.
 // The work never touches a widget: it reads the file and makes the display copy, nothing else.
 // Pixel memory of pictures that left the screen is kept for the next read, so a step does not
 // pay for fresh pages.
 class LoadAhead {
 public:
   explicit LoadAhead(std::unique_ptr<TaskRunner> runner);
+  // Reads as many pictures ahead at once as it is given runners.
+  explicit LoadAhead(std::vector<std::unique_ptr<TaskRunner>> runners);
   ~LoadAhead();
   LoadAhead(const LoadAhead&) = delete;
   LoadAhead& operator=(const LoadAhead&) = delete;
@@ -42,6 +46,8 @@ public:
   // Runs the reads elsewhere from now on (tests run them when they choose). The old runner
   // is finished first, and what it had not started is forgotten.
   void setRunner(std::unique_ptr<TaskRunner> runner);
+  // The same with a runner for each picture read ahead at once.
+  void setRunners(std::vector<std::unique_ptr<TaskRunner>> runners);
   // Reads pictures with `reader` from now on (tests count what is read). Set before reading.
   void setReader(PictureReader reader) {
     reader_ = std::move(reader);
@@ -51,6 +57,15 @@ public:
   // Reads the picture at `path` ahead, with a display copy for `displayLimit`, unless that is
   // already held or under way. Whatever else was held is dropped.
   void prepare(const std::string& path, PictureKind kind, QSize displayLimit);
+  // The same for the next pictures, the nearest first, as many as there are runners: those
+  // already read or under way are kept, the rest of what was held is dropped.
+  struct WantedPicture {
+    std::string path;
+    PictureKind kind = PictureKind::None;
+  };
+  void prepare(const std::vector<WantedPicture>& pictures, QSize displayLimit);
+  // How many pictures are read ahead at once.
+  std::size_t depth() const { return slots_.size(); }
   // Nothing is wanted ahead: drops what is held and frees the kept memory.
   void drop();
   // The picture read ahead from `path` if the file there is still the one that was read (one
@@ -115,27 +130,34 @@ private:
   // window always paints it before the whole picture comes.
   void handOver(ShownRead& job, QImage display);
 
-  void read(std::uint64_t id, const std::string& path, PictureKind kind, QSize displayLimit);
-  // Forgets the wanted read; the held result, if any, is given back.
-  std::optional<Ready> forgetLocked();
+  // One picture read ahead: the one wanted, its read under way, and what it gave.
+  struct Slot {
+    std::uint64_t wantedId = 0; // 0: nothing wanted
+    std::string wantedPath;
+    PictureKind wantedKind = PictureKind::None;
+    QSize wantedLimit;
+    std::uint64_t runningId = 0; // the read under way, 0 when none
+    std::optional<Ready> ready;
+  };
+
+  void read(std::size_t index, std::uint64_t id, const std::string& path, PictureKind kind,
+            QSize displayLimit);
+  // Forgets the slot's wanted read; the held result, if any, is given back.
+  std::optional<Ready> forgetLocked(Slot& slot);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t lastId_ = 0;
-  std::uint64_t wantedId_ = 0; // 0: nothing wanted
-  std::string wantedPath_;
-  QSize wantedLimit_;
-  std::uint64_t runningId_ = 0; // the read under way, 0 when none
-  int unfinished_ = 0;          // reads handed to the runner and not yet done
-  std::optional<Ready> ready_;
+  std::vector<Slot> slots_;
+  int unfinished_ = 0; // reads handed to the runners and not yet done
   int taken_ = 0;
 
   PictureReader reader_ = readPictureFile;
   bool customReader_ = false;
-  // One buffer: one read runs at a time, and it needs one.
-  PixelMemoryPool pool_{1};
-  std::shared_ptr<ShownRead> pending_; // the pending read, guarded by mutex_
-  std::unique_ptr<TaskRunner> runner_; // stopped first, while the rest is still there
+  // A buffer for each picture read ahead.
+  PixelMemoryPool pool_;
+  std::shared_ptr<ShownRead> pending_;               // the pending read, guarded by mutex_
+  std::vector<std::unique_ptr<TaskRunner>> runners_; // stopped first, while the rest is there
   // Its own thread, so the picture on screen never waits behind a read ahead.
   std::unique_ptr<WorkerThread> shownWorker_ = std::make_unique<WorkerThread>();
 };

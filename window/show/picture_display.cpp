@@ -20,7 +20,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace lantavue {
 
@@ -50,7 +52,11 @@ std::optional<Step> stepOfOrigin(const QString& origin) {
 } // namespace
 
 void TForm1::connectShow() {
-  loadAhead_ = std::make_unique<LoadAhead>(std::make_unique<WorkerThread>());
+  // As many pictures read ahead at once as the machine has cores to spare.
+  std::vector<std::unique_ptr<TaskRunner>> workers;
+  for (int i = 0; i < readAheadDepth(usableCores()); ++i)
+    workers.push_back(std::make_unique<WorkerThread>());
+  loadAhead_ = std::make_unique<LoadAhead>(std::move(workers));
   connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
   // What the next step shows can change between steps: the show mode, the check marks, and
   // Run or Pause (queued, so that it comes after the run state has changed).
@@ -275,21 +281,32 @@ void TForm1::showReduced(std::int32_t index, ShownEntry& entry, const ReducedSho
 }
 
 void TForm1::prepareNextPicture() {
-  const std::optional<std::int32_t> next =
-      entryAfterStep(expectedStep(lastStep_, showRunning()), CurrentIndex, ListBox1->count(),
-                     rbAll->isChecked(), [this](std::int32_t i) { return entryChecked(i); });
-  if (next) {
+  // The entries the next steps in the direction last moved would show, nearest first.
+  std::vector<LoadAhead::WantedPicture> wanted;
+  std::int32_t from = CurrentIndex;
+  const Step step = expectedStep(lastStep_, showRunning());
+  for (std::size_t i = 0; i < loadAhead_->depth(); ++i) {
+    const std::optional<std::int32_t> next =
+        entryAfterStep(step, from, ListBox1->count(), rbAll->isChecked(),
+                       [this](std::int32_t e) { return entryChecked(e); });
+    if (!next || *next == CurrentIndex)
+      break;
+    from = *next;
     const EntryFile file =
         locateEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(*next)), *fileLookup_);
     // The picture on screen is not read again: in a folder of one picture every step comes
     // back to it, and holding it twice would double what the show needs.
     const bool onScreen = shownPicture_ && shownPicture_->path == file.path;
-    if (!file.path.empty() && file.kind != PictureKind::None && !onScreen) {
-      loadAhead_->prepare(file.path, file.kind, PictureArea::displayLimit());
-      return;
-    }
+    const bool twice = std::any_of(wanted.begin(), wanted.end(),
+                                   [&](const auto& w) { return w.path == file.path; });
+    if (file.path.empty() || file.kind == PictureKind::None || onScreen || twice)
+      break;
+    wanted.push_back({file.path, file.kind});
   }
-  loadAhead_->drop();
+  if (wanted.empty())
+    loadAhead_->drop();
+  else
+    loadAhead_->prepare(wanted, PictureArea::displayLimit());
 }
 
 void TForm1::MarkAsBad(std::int32_t& index) {

@@ -95,5 +95,12 @@ TEST(ReadAhead, AFileChangedAfterTheReadIsNoLongerTheOneRead) {
   }
 }
 
+TEST(ReadAheadDepth, OneCoreForTheWindowAndOneForEachPictureUpToThree) {
+  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {15, 3}};
+  for (const auto& [cores, depth] : cases)
+    EXPECT_EQ(readAheadDepth(cores), depth) << cores << " cores";
+  EXPECT_GE(usableCores(), 1u);
+}
+
 } // namespace
 } // namespace lantavue

@@ -1,10 +1,10 @@
 // Reading the next picture ahead never changes what the window shows.
-#include "window/form/load_ahead.h"
-#include "window/form/picture_area.h"
-#include "window/form/picture_list.h"
 #include "support/jpeg_encoder.h"
 #include "support/manual_runner.h"
 #include "support/window_fixture.h"
+#include "window/form/load_ahead.h"
+#include "window/form/picture_area.h"
+#include "window/form/picture_list.h"
 
 #include <QFile>
 #include <QFrame>
@@ -237,6 +237,48 @@ TEST_F(LoadAheadTest, AMarkerPutOnAfterTheReadTurnsThePicture) {
   EXPECT_EQ(panel(1), "3 x 2") << "the stored size";
   EXPECT_EQ(shown().width(), 2);
   EXPECT_EQ(shown().height(), 3);
+}
+
+// With cores to spare the next pictures are read ahead at once, each on a runner of its own.
+TEST_F(LoadAheadTest, WithCoresToSpareTheNextPicturesAreReadAheadTogether) {
+  std::vector<std::unique_ptr<TaskRunner>> runners;
+  std::vector<ManualRunner*> manual;
+  for (int i = 0; i < 2; ++i) {
+    auto r = std::make_unique<ManualRunner>();
+    manual.push_back(r.get());
+    runners.push_back(std::move(r));
+  }
+  form->loadAhead().setRunners(std::move(runners));
+  ASSERT_EQ(form->loadAhead().depth(), 2u);
+  const auto runBoth = [&] {
+    for (ManualRunner* r : manual)
+      r->runAll();
+  };
+  setPictures({kRed, kGreen, kBlue, kRed, kGreen});
+  click(0);
+  runBoth(); // p1 and p2
+  form->btnNextClick();
+  expectShown(1, kGreen);
+  form->btnNextClick(); // p2 was read with p1, before the step to p1
+  expectShown(2, kBlue);
+  EXPECT_EQ(taken(), 2);
+  // p3 was wanted after the first step and p4 after the second: both read now, one each.
+  runBoth();
+  form->btnNextClick();
+  form->btnNextClick();
+  expectShown(4, kGreen);
+  EXPECT_EQ(taken(), 4);
+  // A step back was not foreseen (p0 and p1, past the end, were read); from there the reads
+  // follow backwards: p2 and p1.
+  runBoth();
+  form->btnPreviousClick();
+  expectShown(3, kRed);
+  EXPECT_EQ(taken(), 4) << "read for the other direction";
+  runBoth();
+  form->btnPreviousClick();
+  form->btnPreviousClick();
+  expectShown(1, kGreen);
+  EXPECT_EQ(taken(), 6);
 }
 
 // The real worker thread, waited for by its own idle signal rather than by a clock.
