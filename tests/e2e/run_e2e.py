@@ -8,10 +8,12 @@ window manager's title bar) and cancelled, full-screen mode entered and left by 
 the View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes (the question's frame placed by the window's). Otherwise what the program did is
-read back from the files it wrote, and, in a D-Bus session of the run's own, from what a screen
-reader reads through AT-SPI (the controls' names, the list's rows, the status bar, the message
-boxes). Exits 77 (skipped) when no X server can be started; the screen reader's checks alone
+answered Yes (the question's frame placed by the window's). Then, in a program of its own, End in
+the list and Save Image As, confirmed with the replace question (the shown picture's file
+rewritten, no other touched). Otherwise what the program did is read back from the files it
+wrote, and, in a D-Bus session of the run's own, from what a screen reader reads through AT-SPI
+(the controls' names, the list's rows, the status bar, the message boxes, the save dialog's
+fields). Exits 77 (skipped) when no X server can be started; the screen reader's checks alone
 are skipped, saying why, where AT-SPI cannot start."""
 import collections
 import json
@@ -248,6 +250,29 @@ class Session:
                           f"expected {expected}")
 
     # --- the program -------------------------------------------------------------------
+    def start_program(self, folder, *arguments):
+        """Starts a copy of the program kept in a new folder, where it writes its settings file,
+        so that it starts without one. Its error output goes to a file there: a pipe that
+        nobody reads while the run waits could hold the program up."""
+        folder.mkdir()
+        shutil.copy(self.program, folder / "lantavue")
+        with open(folder / "errors.txt", "wb") as errors:
+            viewer = subprocess.Popen([str(folder / "lantavue"), *map(str, arguments)],
+                                      env=self.env, stdout=subprocess.DEVNULL, stderr=errors)
+        self.processes.append(viewer)
+        self.viewer = viewer
+        return viewer
+
+    def end_program(self):
+        """Ends the program without its close questions; what it did is read from its files."""
+        if self.viewer is not None and self.viewer.poll() is None:
+            self.viewer.terminate()
+            try:
+                self.viewer.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.viewer.kill()
+                self.viewer.wait()
+
     def main_window(self):
         return self.dialog("Lantavue")
 
@@ -522,6 +547,99 @@ def run(session, fixtures):
         raise Failure(f"the program ended with {code}: {viewer.stderr.read().decode()}")
 
 
+def ppm_pixels(path):
+    """The width, height and RGB bytes of a JPEG file as djpeg decodes it (binary PPM)."""
+    ppm = subprocess.run(["djpeg", "-ppm", str(path)], capture_output=True)
+    if ppm.returncode != 0 or not ppm.stdout.startswith(b"P6"):
+        raise Failure(f"djpeg could not read {path.name}: {ppm.stderr.decode().strip()}")
+    # "P6", the width, the height and the largest value, each followed by one blank.
+    fields = ppm.stdout.split(maxsplit=4)
+    return int(fields[1]), int(fields[2]), fields[4]
+
+
+def check_save_after_end(session, fixtures):
+    """End in the list moves the selection to the last picture and shows nothing; Save Image As
+    then proposes the shown picture's own file, and confirming the proposal and the replace
+    question rewrites that file with the shown picture and leaves every other file as it was."""
+    print("End in the list, then Save Image As: the shown picture's file is rewritten")
+    root = session.root / "saving"
+    pictures = root / "pictures"
+    pictures.mkdir(parents=True)
+    for source, name in (("jpeg/texture.jpg", "Autumn.jpg"), ("gif/global.gif", "Pier.gif"),
+                         ("png/rgb_8.png", "Volna.png")):
+        shutil.copy(fixtures / source, pictures / name)
+    shown = pictures / "Autumn.jpg"
+    # Set far back, so that a rewrite shows in the modification time on any file system.
+    os.utime(shown, (1e9, 1e9))
+
+    def folder():
+        return {p.name: (p.stat().st_mtime, p.read_bytes()) for p in pictures.iterdir()}
+    before = folder()
+    session.start_program(root / "app", pictures)
+    window = session.main_window()
+    session.x("xdotool", "windowactivate", "--sync", window)
+    session.click_first_list_row(window)  # Autumn.jpg, shown already; the list takes the keys
+    session.key("End")  # the selection on Volna.png, the last row; nothing else is shown
+    if session.reader:
+        session.wait_accessible("End to select Volna.png while Autumn.jpg stays shown",
+                                lambda t: t.selected_rows() == ["Volna.png"]
+                                and t.status_texts()[:1] == [str(shown)])
+
+    session.popup_then(["Down"], *["Down"] * 4, "Return")  # File > Save Image As...
+    dialog = session.dialog("Save As")
+    if session.reader:
+        fields = session.wait_accessible(
+            "the save dialog's fields",
+            lambda t: "File name:" in (t.dialog_fields("Save As") or {}).get("texts", {})
+        ).dialog_fields("Save As")
+        proposal = {"texts": {"File name:": "Autumn"},
+                    "choices": [str(pictures), "JPG Files (*.jpg)"]}
+        if fields != proposal:
+            raise Failure(f"the save dialog proposes {fields}, not the shown picture: {proposal}")
+    session.x("xdotool", "windowactivate", "--sync", dialog)
+    windows = session.program_windows()
+    session.key("Return")  # Save, as proposed
+    # Qt's file dialog asks itself, in a box that bears the dialog's title.
+    question = wait_for("the replace question", lambda: [
+        w for w in session.program_windows() - windows
+        if session.x("xdotool", "getwindowname", w).rstrip("\n") == "Save As"])[0]
+    if session.reader:
+        asked = session.wait_accessible(
+            "the replace question read as a message box",
+            lambda t: [b for b in t.message_boxes() if b["buttons"] == ["Yes", "No"]])
+        texts = [b["texts"] for b in asked.message_boxes() if b["buttons"] == ["Yes", "No"]]
+        if len(texts) != 1 or "Autumn.jpg" not in " ".join(texts[0]):
+            raise Failure(f"the replace question reads {texts}, which does not name Autumn.jpg")
+    session.x("xdotool", "windowactivate", "--sync", question)
+    session.key("alt+y")  # Yes: replace it
+    wait_for("the save dialog to close", lambda: not session.windows(exact_name("Save As")))
+    wait_for("a picture written", lambda: folder() != before)
+    session.end_program()
+
+    after = folder()
+    if sorted(after) != sorted(before):
+        raise Failure(f"the folder held {sorted(before)} and now holds {sorted(after)}")
+    for name in before:
+        if name != shown.name and after[name] != before[name]:
+            raise Failure(f"{name} was rewritten; only the shown Autumn.jpg may be")
+    written = after[shown.name][1]
+    if after[shown.name] == before[shown.name] or not written.startswith(b"\xff\xd8\xff"):
+        raise Failure("Autumn.jpg was not rewritten as a JPEG")
+    if shutil.which("djpeg") is None:
+        print("SKIP (the saved picture's pixels): djpeg is not installed (libjpeg-turbo-progs)")
+        return
+    # A JPEG loses a little in each save: the same picture comes back within some levels on
+    # average, where another of its size lies tens of levels away.
+    width, height, saved = ppm_pixels(shown)
+    original = ppm_pixels(fixtures / "jpeg/texture.jpg")
+    if (width, height) != original[:2]:
+        raise Failure(f"Autumn.jpg was saved at {width} x {height}, "
+                      f"not at its own {original[0]} x {original[1]}")
+    difference = sum(abs(a - b) for a, b in zip(saved, original[2])) / len(saved)
+    if difference > 16:
+        raise Failure(f"Autumn.jpg was saved {difference:.1f} levels away from its picture")
+
+
 def main(program, fixtures):
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwd"):
         if shutil.which(tool) is None:
@@ -537,7 +655,8 @@ def main(program, fixtures):
             why_not = session.start_accessibility()
             if why_not:
                 print(f"SKIP (what a screen reader reads): {why_not}")
-            run(session, pathlib.Path(fixtures))
+            for check in (run, check_save_after_end):
+                check(session, pathlib.Path(fixtures))
         except Failure as failure:
             print("FAIL:", failure)
             return 1
