@@ -8,13 +8,14 @@ window manager's title bar) and cancelled, full-screen mode entered and left by 
 the View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes (the question's frame placed by the window's). Then, in a program of its own, End in
-the list and Save Image As, confirmed with the replace question (the shown picture's file
-rewritten, no other touched). Otherwise what the program did is read back from the files it
-wrote, and, in a D-Bus session of the run's own, from what a screen reader reads through AT-SPI
-(the controls' names, the list's rows, the status bar, the message boxes, the save dialog's
-fields). Exits 77 (skipped) when no X server can be started; the screen reader's checks alone
-are skipped, saying why, where AT-SPI cannot start."""
+answered Yes (the question's frame placed by the window's). Then, each in a program of its own:
+End in the list and Save Image As, confirmed with the replace question (the shown picture's file
+rewritten, no other touched), and a playlist with a 64 MB name opened from the command line (the
+time, the peak memory and a step by the Down key). Otherwise what the program did is read back
+from the files it wrote, and, in a D-Bus session of the run's own, from what a screen reader
+reads through AT-SPI (the controls' names, the list's rows, the status bar, the message boxes,
+the save dialog's fields). Exits 77 (skipped) when no X server can be started; the screen
+reader's checks alone are skipped, saying why, where AT-SPI cannot start."""
 import collections
 import json
 import os
@@ -39,6 +40,14 @@ from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
 SCREEN = (0, 0, 1280, 1024)
 # The picture area's colour with no settings file: the application workspace's.
 WORKSPACE_GREY = 0xABABAB
+# A hostile playlist's entry, far longer than any file name can be.
+HUGE_NAME_BYTES = 64 << 20
+# Opening that playlist has a budget of 5 s and 1.5 GB. Machines vary, so the check fails only
+# well beyond it and prints its figures either way.
+OPEN_LIMIT_SECONDS = 20.0
+PEAK_LIMIT_BYTES = 3 << 30
+# How long a step may take to show before the window counts as frozen.
+STEP_LIMIT_SECONDS = 5.0
 
 
 class Failure(Exception):
@@ -157,16 +166,19 @@ class Session:
 
     def accessible_tree(self):
         """The program's accessible objects as a screen reader reads them now."""
-        result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
-                                 str(self.viewer.pid)], env=self.env, capture_output=True,
-                                text=True, timeout=TIMEOUT)
+        try:
+            result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
+                                     str(self.viewer.pid)], env=self.env, capture_output=True,
+                                    text=True, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the accessible tree could not be read within {TIMEOUT:.0f} s")
         if result.returncode == NOT_FOUND:
             return None
         if result.returncode != 0:
             raise Failure(f"reading the accessible tree: {result.stderr.strip()}")
         return AccessibleTree(json.loads(result.stdout))
 
-    def wait_accessible(self, what, probe):
+    def wait_accessible(self, what, probe, timeout=TIMEOUT):
         """Polls the accessible tree until probe(tree) holds, and gives that tree."""
         last = []
 
@@ -174,7 +186,7 @@ class Session:
             last[:] = [self.accessible_tree()]
             return last[0] if last[0] is not None and probe(last[0]) else None
         try:
-            return wait_for(what, read)
+            return wait_for(what, read, timeout)
         except Failure:
             shown = json.dumps(last[0].root, indent=1)[:4000] if last and last[0] else "nothing"
             raise Failure(f"timed out waiting for {what}; the tree read:\n{shown}")
@@ -272,6 +284,14 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.viewer.kill()
                 self.viewer.wait()
+
+    def peak_memory(self):
+        """The most memory the program has held in RAM so far, in bytes (VmHWM)."""
+        try:
+            status = pathlib.Path(f"/proc/{self.viewer.pid}/status").read_text()
+        except OSError:
+            raise Failure("the program ended")
+        return int(status.split("VmHWM:")[1].split()[0]) * 1024
 
     def main_window(self):
         return self.dialog("Lantavue")
@@ -640,6 +660,83 @@ def check_save_after_end(session, fixtures):
         raise Failure(f"Autumn.jpg was saved {difference:.1f} levels away from its picture")
 
 
+def check_hostile_playlist(session, fixtures):
+    """A playlist whose first entry is a 64 MB name opens from the command line within the
+    open's budget, that entry shown (as missing), and, read through AT-SPI, the window answers
+    at once: the list reads only the start of the long name, and the Down key steps to the next
+    picture, which the status bar names. Prints the time and the memory."""
+    print(f"a playlist with a {HUGE_NAME_BYTES >> 20} MB name opens, and the window answers a "
+          "step at once")
+    root = session.root / "hostile"
+    pictures = root / "pictures"
+    pictures.mkdir(parents=True)
+    shutil.copy(fixtures / "jpeg/texture.jpg", pictures / "Autumn.jpg")
+    playlist = root / "huge.lst"
+    with open(playlist, "wb") as out:
+        out.write(f"[PlaylistFolder]\r\nFolder={pictures}\r\n[PlayCount]\r\nCount=0\r\n"
+                  "[Playlist]\r\n".encode())
+        for _ in range(HUGE_NAME_BYTES >> 20):
+            out.write(b"n" * (1 << 20))
+        out.write(b"=1\r\nAutumn.jpg=1\r\n")
+    started = time.monotonic()
+
+    def figures():
+        if session.viewer.poll() is None:
+            return (f"{time.monotonic() - started:.2f} s after the start, peak memory "
+                    f"{session.peak_memory() / 2**20:.0f} MB (VmHWM)")
+        return f"the program ended with {session.viewer.returncode}"
+
+    def opened_window():
+        if session.viewer.poll() is not None:
+            raise Failure("the program ended while opening the playlist")
+        return session.windows(exact_name("Lantavue [huge]"))
+    try:
+        session.start_program(root / "app", playlist)
+        window = wait_for("the window with the playlist open", opened_window,
+                          timeout=OPEN_LIMIT_SECONDS)[0]
+        opened_when = "its window's title shows"
+        if session.reader:
+            rows = session.wait_accessible("the list's two rows",
+                                           lambda t: len(t.list_rows()) == 2,
+                                           timeout=OPEN_LIMIT_SECONDS).list_rows()
+            opened_when = "the accessible tree reads both rows"
+        opened = time.monotonic() - started
+        print(f"  open: {opened:.2f} s, until {opened_when}")
+        if session.reader:
+            # No file name is longer than 4,096 bytes: the row holds at most as many characters
+            # of the name and a "…" for the rest.
+            name = rows[0][0]
+            if not (name.startswith("n" * 1000) and name.endswith("…") and len(name) <= 4097):
+                raise Failure(f"the long entry's row reads {len(name)} characters: "
+                              f"{name[:40]!r}...{name[-40:]!r}")
+            if rows[1] != ("Autumn.jpg", True):
+                raise Failure(f"the list's second row reads {rows[1]}")
+            session.x("xdotool", "windowactivate", "--sync", window)
+            stepping = time.monotonic()
+            session.key("Down")  # Next: Autumn.jpg
+            session.wait_accessible(
+                "the status bar to name Autumn.jpg",
+                lambda t: t.status_texts()[:1] == [str(pictures / "Autumn.jpg")],
+                timeout=STEP_LIMIT_SECONDS)
+            print(f"  step: {time.monotonic() - stepping:.2f} s, until the status bar names "
+                  "the next picture")
+        else:
+            # A dump of the window cannot tell one that has drawn from one too busy to draw.
+            print("SKIP (the rows and a step after the open): they are read only through AT-SPI")
+        print(f"  {figures()}")
+        if session.viewer.poll() is not None:
+            raise Failure("the program ended")
+        if opened > OPEN_LIMIT_SECONDS or session.peak_memory() > PEAK_LIMIT_BYTES:
+            raise Failure(f"opening took {opened:.1f} s and the peak memory is "
+                          f"{session.peak_memory() / 2**30:.2f} GB, well beyond the budget of "
+                          "5 s and 1.5 GB")
+    except Failure as failure:
+        raise Failure(f"{failure} ({figures()})")
+    finally:
+        session.end_program()
+        playlist.unlink()
+
+
 def main(program, fixtures):
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwd"):
         if shutil.which(tool) is None:
@@ -655,7 +752,7 @@ def main(program, fixtures):
             why_not = session.start_accessibility()
             if why_not:
                 print(f"SKIP (what a screen reader reads): {why_not}")
-            for check in (run, check_save_after_end):
+            for check in (run, check_save_after_end, check_hostile_playlist):
                 check(session, pathlib.Path(fixtures))
         except Failure as failure:
             print("FAIL:", failure)
