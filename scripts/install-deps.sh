@@ -11,6 +11,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
   # the printer's own resolution
   libcups2-dev
+  # the desktop: the session bus is Qt's own (qt6-base-dev); the X server's screen saver
+  libx11-dev libxss-dev
   googletest libgtest-dev libbenchmark-dev
   # reference tools that check the written pictures
   libjpeg-turbo-progs pngcheck giflib-tools

@@ -1,17 +1,17 @@
 #include "window/form/main_window.h"
 
+#include "core/files/colour_names.h"
+#include "core/files/volume.h"
+#include "core/show/file_lookup.h"
 #include "window/app/error_guard.h"
 #include "window/app/icons.h"
-#include "window/form/picture_printer.h"
 #include "window/form/dialogs.h"
 #include "window/form/display_panel.h"
 #include "window/form/file_name_text.h"
 #include "window/form/load_ahead.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/files/colour_names.h"
-#include "core/files/volume.h"
-#include "core/show/file_lookup.h"
+#include "window/form/picture_printer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -44,6 +44,7 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectViewOptions();
   connectMenuEnabling();
   connectHelp();
+  connectDesktop();
 
   // The design's client area; the menu bar comes on top of it.
   const QSize client(657, 414);
@@ -92,9 +93,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
   });
   // A close question that failed part-way (a playlist that could not be saved)
   // keeps the window open.
-  if (finished && canClose)
+  if (finished && canClose) {
+    leaveDesktop();
     event->accept();
-  else
+  } else
     event->ignore();
 }
 

@@ -37,8 +37,14 @@ class LoadAhead;
 class PictureArea;
 class PictureList;
 class PicturePrinter;
+class ScreenAwake;
 struct MenuState;
 struct StartTarget;
+
+// Deletes the window's desktop objects where they are complete (desktop/desktop_commands.cpp).
+struct DesktopDeleter {
+  void operator()(ScreenAwake* screen) const;
+};
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -261,10 +267,17 @@ private:
   void connectSaveCommands();
   void connectRenameCommands();
   void connectPrintCommands();
+  void connectDesktop();
   // Connects a signal to a handler run inside the error guard (app/main_window.cpp).
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);
   void guarded(const std::function<void()>& handler);
+
+  // The desktop (desktop/desktop_commands.cpp): the screen stays awake while a show runs, as
+  // btnRunClick tells each time the caption changes; a close that goes through lets go of it.
+  void runStateChanged();
+  void leaveDesktop();
+  std::unique_ptr<ScreenAwake, DesktopDeleter> screenAwake_;
 
   // Shared by several subsystems (app/main_window.cpp).
   void setStepButtonsEnabled(bool enabled);
