@@ -33,6 +33,9 @@ packages=(
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
   # its Python client
   dbus-daemon at-spi2-core python3-pyatspi
+  # the desktop's player controls driven as the desktop drives them, on a session bus of the
+  # tests' own
+  libglib2.0-bin dbus-bin
 )
 
 # The Turkish locale the case-rule test runs under, made once.

@@ -59,6 +59,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::guarded(const std::function<void()>& handler) {
   runGuarded(*dialogs_, this, handler);
+  desktopLooksAgain();
 }
 
 void TForm1::connectApp() {

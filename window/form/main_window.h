@@ -34,6 +34,7 @@ class Dialogs;
 class DisplayPanel;
 class FileLookup;
 class LoadAhead;
+class MediaPlayer;
 class PictureArea;
 class PictureList;
 class PicturePrinter;
@@ -44,6 +45,7 @@ struct StartTarget;
 // Deletes the window's desktop objects where they are complete (desktop/desktop_commands.cpp).
 struct DesktopDeleter {
   void operator()(ScreenAwake* screen) const;
+  void operator()(MediaPlayer* player) const;
 };
 
 // Where the window keeps the files beside the program.
@@ -274,10 +276,13 @@ private:
   void guarded(const std::function<void()>& handler);
 
   // The desktop (desktop/desktop_commands.cpp): the screen stays awake while a show runs, as
-  // btnRunClick tells each time the caption changes; a close that goes through lets go of it.
+  // btnRunClick tells each time the caption changes; the desktop's player controls look at the
+  // window again after every guarded handler; a close that goes through lets go of both.
   void runStateChanged();
+  void desktopLooksAgain();
   void leaveDesktop();
   std::unique_ptr<ScreenAwake, DesktopDeleter> screenAwake_;
+  std::unique_ptr<MediaPlayer, DesktopDeleter> mediaPlayer_;
 
   // Shared by several subsystems (app/main_window.cpp).
   void setStepButtonsEnabled(bool enabled);
