@@ -97,8 +97,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (finished && canClose) {
     leaveDesktop();
     event->accept();
-  } else
+  } else {
     event->ignore();
+  }
 }
 
 void TForm1::setStepButtonsEnabled(bool enabled) {
