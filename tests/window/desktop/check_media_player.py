@@ -5,8 +5,8 @@ platform with a folder of three pictures. PlayPause starts and pauses the show, 
 and Stop do only what the Run button's caption allows, Next and Previous step, Metadata names
 the picture on screen, and PropertiesChanged arrives for each change (read with
 `dbus-monitor`). Without a folder the player is stopped and can do nothing; Quit closes the
-window through its close sequence, and a second copy of the program takes a name of its own. Exits 77 (skipped), saying why, where no bus can start or
-gdbus is missing."""
+window through its close sequence, and a second copy of the program takes a name of its own.
+Exits 77 (skipped), saying why, where no bus can start or gdbus or dbus-monitor is missing."""
 import os
 import pathlib
 import re
@@ -237,37 +237,57 @@ def check_quit(desktop, app, env):
             stop(second)
 
 
-def main(program, fixtures):
-    for tool, package in (("gdbus", "libglib2.0-bin"), ("dbus-monitor", "dbus-bin")):
+def missing_tool(tools):
+    """Says which of the (tool, package) pairs is not installed, or gives None."""
+    for tool, package in tools:
         if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed (package {package})")
-            return SKIP
+            return f"{tool} is not installed (package {package})"
+    return None
+
+
+class Stage:
+    """One run's own folder: a copy of the program, so that the settings file it writes beside
+    itself is the run's; a folder of pictures copied from the fixtures; a home and a runtime
+    folder, where the session bus has its socket."""
+
+    def __init__(self, root, program, fixtures, pictures):
+        self.root = pathlib.Path(root)
+        self.app = self.root / "app" / "lantavue"
+        self.app.parent.mkdir()
+        shutil.copy(program, self.app)
+        self.pictures = self.root / "pictures"
+        self.pictures.mkdir()
+        for name, source in pictures:
+            shutil.copy(pathlib.Path(fixtures) / source, self.pictures / name)
+        self.runtime = self.root / "runtime"
+        self.runtime.mkdir(mode=0o700)
+
+    def environment(self, bus, platform, **more):
+        env = bus.environment()
+        env.update({"QT_QPA_PLATFORM": platform, "HOME": str(self.root),
+                    "XDG_CONFIG_HOME": str(self.root / ".config"),
+                    "XDG_RUNTIME_DIR": str(self.runtime), "LANG": "C.UTF-8", **more})
+        return env
+
+
+def main(program, fixtures):
+    why = missing_tool((("gdbus", "libglib2.0-bin"), ("dbus-monitor", "dbus-bin")))
+    if why:
+        print(f"skipped: {why}")
+        return SKIP
     with tempfile.TemporaryDirectory() as folder:
-        root = pathlib.Path(folder)
-        # A copy of the program, so the settings file it writes beside itself is ours.
-        app = root / "app" / "lantavue"
-        app.parent.mkdir()
-        shutil.copy(program, app)
-        pictures = root / "pictures"
-        pictures.mkdir()
-        for name, source in PICTURES:
-            shutil.copy(pathlib.Path(fixtures) / source, pictures / name)
-        runtime = root / "runtime"
-        runtime.mkdir(mode=0o700)
+        stage = Stage(folder, program, fixtures, PICTURES)
         try:
-            bus = SessionBus(runtime)
+            bus = SessionBus(stage.runtime)
         except NoBus as why:
             print(f"skipped: {why}")
             return SKIP
         with bus:
-            env = bus.environment()
-            env.update({"QT_QPA_PLATFORM": "offscreen", "HOME": str(root),
-                        "XDG_CONFIG_HOME": str(root / ".config"),
-                        "XDG_RUNTIME_DIR": str(runtime), "LANG": "C.UTF-8"})
+            env = stage.environment(bus, "offscreen")
             desktop = Desktop(env)
             try:
-                check_show(desktop, app, pictures, env)
-                check_quit(desktop, app, env)
+                check_show(desktop, stage.app, stage.pictures, env)
+                check_quit(desktop, stage.app, env)
             except Failure as failure:
                 print(f"FAILED: {failure}")
                 return 1

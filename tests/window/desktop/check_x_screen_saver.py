@@ -9,7 +9,6 @@ import ctypes
 import ctypes.util
 import os
 import pathlib
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,7 +20,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent.parent / "support"))
-from check_media_player import NAME, Desktop, Failure, stop, wait_for  # noqa: E402
+from check_media_player import (  # noqa: E402
+    NAME, PICTURES, Desktop, Failure, Stage, missing_tool, stop, wait_for)
 from session_bus import NoBus, SessionBus  # noqa: E402
 
 # The screen saver's states as the extension reports them.
@@ -119,38 +119,26 @@ def check(desktop, server, viewer):
 
 
 def main(program, fixtures):
-    for tool, package in (("Xvfb", "xvfb"), ("gdbus", "libglib2.0-bin")):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed (package {package})")
-            return SKIP
+    why = missing_tool((("Xvfb", "xvfb"), ("gdbus", "libglib2.0-bin")))
+    if why:
+        print(f"skipped: {why}")
+        return SKIP
     with tempfile.TemporaryDirectory() as folder:
-        root = pathlib.Path(folder)
-        app = root / "app" / "lantavue"
-        app.parent.mkdir()
-        shutil.copy(program, app)
-        pictures = root / "pictures"
-        pictures.mkdir()
-        for i, source in enumerate(("png/rgb_8.png", "gif/global.gif")):
-            shutil.copy(pathlib.Path(fixtures) / source, pictures / f"p{i}{source[-4:]}")
-        runtime = root / "runtime"
-        runtime.mkdir(mode=0o700)
+        stage = Stage(folder, program, fixtures, PICTURES)
         xvfb, display = start_x_server()
         if not xvfb:
             print("skipped: no X server could start (Xvfb)")
             return SKIP
         try:
             try:
-                bus = SessionBus(runtime)
+                bus = SessionBus(stage.runtime)
             except NoBus as why:
                 print(f"skipped: {why}")
                 return SKIP
             with bus:
-                env = bus.environment()
-                env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "HOME": str(root),
-                            "XDG_CONFIG_HOME": str(root / ".config"),
-                            "XDG_RUNTIME_DIR": str(runtime), "LANG": "C.UTF-8"})
+                env = stage.environment(bus, "xcb", DISPLAY=display)
                 server = XServer(display)
-                viewer = subprocess.Popen([str(app), str(pictures)], env=env,
+                viewer = subprocess.Popen([str(stage.app), str(stage.pictures)], env=env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
                     check(Desktop(env), server, viewer)
