@@ -11,6 +11,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
   # the printer's own resolution
   libcups2-dev
+  # the desktop: the session bus is Qt's own (qt6-base-dev); the X server's screen saver
+  libx11-dev libxss-dev
   googletest libgtest-dev libbenchmark-dev
   # reference tools that check the written pictures
   libjpeg-turbo-progs pngcheck giflib-tools
@@ -31,6 +33,9 @@ packages=(
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
   # its Python client
   dbus-daemon at-spi2-core python3-pyatspi
+  # the desktop's player controls driven as the desktop drives them, on a session bus of the
+  # tests' own
+  libglib2.0-bin dbus-bin
 )
 
 # The Turkish locale the case-rule test runs under, made once.

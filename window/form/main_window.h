@@ -36,12 +36,21 @@ namespace lantavue {
 class Dialogs;
 class DisplayPanel;
 class FileLookup;
+class ImageList;
 class LoadAhead;
+class MediaPlayer;
 class PictureArea;
 class PictureList;
 class PicturePrinter;
+class ScreenAwake;
 struct MenuState;
 struct StartTarget;
+
+// Deletes the window's desktop objects where they are complete (desktop/desktop_commands.cpp).
+struct DesktopDeleter {
+  void operator()(ScreenAwake* screen) const;
+  void operator()(MediaPlayer* player) const;
+};
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -240,6 +249,8 @@ public:
   // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
   void openStartTarget(const StartTarget& target);
   Dialogs& dialogs() { return *dialogs_; }
+  // The menus' icons, drawn once for the window (window/app/icons.h).
+  const ImageList& imageList() const { return *imageList_; }
   const WindowFiles& files() const { return files_; }
 
 protected:
@@ -264,10 +275,20 @@ private:
   void connectSaveCommands();
   void connectRenameCommands();
   void connectPrintCommands();
+  void connectDesktop();
   // Connects a signal to a handler run inside the error guard (app/main_window.cpp).
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);
   void guarded(const std::function<void()>& handler);
+
+  // The desktop (desktop/desktop_commands.cpp): the screen stays awake while a show runs, as
+  // btnRunClick tells each time the caption changes; the desktop's player controls look at the
+  // window again after every guarded handler; a close that goes through lets go of both.
+  void runStateChanged();
+  void desktopLooksAgain();
+  void leaveDesktop();
+  std::unique_ptr<ScreenAwake, DesktopDeleter> screenAwake_;
+  std::unique_ptr<MediaPlayer, DesktopDeleter> mediaPlayer_;
 
   // Shared by several subsystems (app/main_window.cpp).
   void setStepButtonsEnabled(bool enabled);
@@ -332,6 +353,7 @@ private:
   // The program's one printer, holding what its dialogs chose for the whole run.
   std::unique_ptr<PicturePrinter> picturePrinter_;
 
+  std::unique_ptr<ImageList> imageList_;
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;
   VolumeProbe volumeReady_;

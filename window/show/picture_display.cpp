@@ -132,7 +132,7 @@ bool TForm1::showEntry(std::int32_t index) {
   QImage display;
   std::optional<ReducedShow> reduced;
   ShownEntry entry = loadEntry(
-      nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
+      nameBytes(PictureFolder), nameBytes(entryAsFileName(ListBox1->text(index))), *fileLookup_,
       [this, &display](const std::string& path) -> std::optional<Bitmap> {
         std::optional<PreparedPicture> prepared =
             loadAhead_->take(path, PictureArea::displayLimit(), !hurried());
@@ -292,8 +292,8 @@ void TForm1::prepareNextPicture() {
     if (!next || *next == CurrentIndex)
       break;
     from = *next;
-    const EntryFile file =
-        locateEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(*next)), *fileLookup_);
+    const EntryFile file = locateEntry(
+        nameBytes(PictureFolder), nameBytes(entryAsFileName(ListBox1->text(*next))), *fileLookup_);
     // The picture on screen is not read again: in a folder of one picture every step comes
     // back to it, and holding it twice would double what the show needs.
     const bool onScreen = shownPicture_ && shownPicture_->path == file.path;
