@@ -266,11 +266,13 @@ void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
       firstScan = [&](const Bitmap& first) {
         handOver(*job, toDisplayImage(first, job->displayLimit));
       };
+    const auto started = std::chrono::steady_clock::now();
     // A pending read the window replaced stops at once.
     Bitmap bitmap = decodeJpegShowingFirstScan(source, firstScan, &pool_, [this, &job] {
       const std::lock_guard lock(mutex_);
       return !job->abandoned;
     });
+    noteWholeRead(started);
     // What the reduced decode showed, and the status bar says, must be this very file.
     const bool sameFile = before && stillTheFileRead(job->path, *before) &&
                           (!job->identity || *job->identity == *before);
@@ -298,6 +300,17 @@ void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
   }
   if (ready)
     ready();
+}
+
+std::chrono::steady_clock::duration LoadAhead::lastWholeRead() const {
+  const std::lock_guard lock(mutex_);
+  return lastWholeRead_;
+}
+
+void LoadAhead::noteWholeRead(std::chrono::steady_clock::time_point started) {
+  const auto taken = std::chrono::steady_clock::now() - started;
+  const std::lock_guard lock(mutex_);
+  lastWholeRead_ = taken;
 }
 
 void LoadAhead::waitUntilIdle() {
@@ -341,8 +354,10 @@ void LoadAhead::read(std::size_t index, std::uint64_t id, const std::string& pat
         return id == slots_[index].wantedId;
       });
     };
+    const auto started = std::chrono::steady_clock::now();
     if (std::optional<PreparedFile> file =
             readAhead(path, kind, &pool_, customReader_ ? reader_ : stoppable)) {
+      noteWholeRead(started);
       QImage display = toDisplayImage(file->bitmap, displayLimit);
       result = Ready{std::move(*file), std::move(display), displayLimit};
     }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,10 @@ public:
   std::optional<PreparedPicture> takePending();
   void dropPending();
 
+  // How long the last whole picture read on a worker took, so the window can tell whether
+  // steps come faster than pictures decode.
+  std::chrono::steady_clock::duration lastWholeRead() const;
+
   // Waits until every read handed to the runner is done. Only for a runner with a thread.
   void waitUntilIdle();
   // How many pictures were taken from a read ahead.
@@ -126,6 +131,7 @@ private:
     std::string error;
   };
   void readShownOnWorker(const std::shared_ptr<ShownRead>& job);
+  void noteWholeRead(std::chrono::steady_clock::time_point started);
   // Hands the first scan's display copy to the window and waits until it has taken it, so the
   // window always paints it before the whole picture comes.
   void handOver(ShownRead& job, QImage display);
@@ -151,6 +157,7 @@ private:
   std::vector<Slot> slots_;
   int unfinished_ = 0; // reads handed to the runners and not yet done
   int taken_ = 0;
+  std::chrono::steady_clock::duration lastWholeRead_{};
 
   PictureReader reader_ = readPictureFile;
   bool customReader_ = false;

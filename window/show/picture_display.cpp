@@ -88,7 +88,12 @@ void TForm1::setPictureReader(PictureReader reader) {
 
 void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
   showOrPassOver(index, origin);
-  prepareNextPicture();
+  // In a hurry the user is steps ahead before a picture read ahead is done: the cores go to
+  // the picture on screen, and the reading ahead starts again once it is whole.
+  if (Image1->pending() && hurried())
+    loadAhead_->drop();
+  else
+    prepareNextPicture();
 }
 
 void TForm1::showOrPassOver(std::int32_t& index, const QString& origin) {
@@ -187,7 +192,8 @@ bool TForm1::showEntry(std::int32_t index) {
 }
 
 bool TForm1::hurried() const {
-  return std::chrono::steady_clock::now() - lastShown_ < lastRead_;
+  return std::chrono::steady_clock::now() - lastShown_ <
+         std::max(lastRead_, loadAhead_->lastWholeRead());
 }
 
 Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memory, QImage& display,
@@ -277,6 +283,7 @@ void TForm1::showReduced(std::int32_t index, ShownEntry& entry, const ReducedSho
             Image1->replaceBitmap(std::move(whole->bitmap), std::move(whole->display)));
         if (degrees != 0)
           Rotate(degrees);
+        prepareNextPicture();
       }));
 }
 
