@@ -332,7 +332,7 @@ private:
   Bitmap readJpegForShow(const std::string& path, PixelMemorySource* memory, QImage& display,
                          std::optional<ReducedShow>& reduced);
   // Shows the reduced picture with its turn, the whole one to follow (show/picture_display.cpp).
-  void showReduced(std::int32_t index, ShownEntry& entry, const ReducedShow& reduced);
+  void showReduced(ShownEntry& entry, const ReducedShow& reduced);
   // Steps come faster than pictures decode when one comes sooner after the last picture was
   // on screen than that picture took to read.
   bool hurried() const;

@@ -1,6 +1,7 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
 #include "core/base/error.h"
 #include "core/picture/codecs/jpeg_reader.h"
+#include "core/show/jpeg_reading.h"
 #include "core/show/read_ahead.h"
 #include "core/show/rotation.h"
 #include "core/show/shown_entry.h"
@@ -169,7 +170,7 @@ bool TForm1::showEntry(std::int32_t index) {
         reduced ? reduced->storedSize : QSize(entry.bitmap.width(), entry.bitmap.height());
     const QString size = QStringLiteral("%1 x %2").arg(stored.width()).arg(stored.height());
     if (reduced) {
-      showReduced(index, entry, *reduced);
+      showReduced(entry, *reduced);
     } else {
       loadAhead_->dropPending();
       loadAhead_->recycle(Image1->replaceBitmap(std::move(entry.bitmap), std::move(display)));
@@ -201,27 +202,25 @@ Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memor
   const std::optional<FileIdentity> identity = fileIdentity(path);
   FileSource headers = openPictureFile(path);
   const JpegHeader header = readJpegHeader(headers);
-  const QSize area = Image1->size() * Image1->devicePixelRatioF();
-  const bool canReduce =
-      identity && Image1->isVisible() && !area.isEmpty() &&
-      jpegReductionEighths(header.width, header.height, area.width(), area.height()) < 8;
-  const auto started = std::chrono::steady_clock::now();
-  // How long a picture takes to read tells whether the next step comes too soon for it.
-  struct TimeRead {
-    TForm1& form;
-    std::chrono::steady_clock::time_point started;
-    ~TimeRead() { form.lastRead_ = std::chrono::steady_clock::now() - started; }
-  };
-  if (header.progressive && canReduce && hurried()) {
-    // Too soon for the whole file: its first scan at once, the whole picture from the worker.
+  // The area in device pixels; one not on screen cannot be told.
+  const QSize area =
+      Image1->isVisible() && identity ? Image1->size() * Image1->devicePixelRatioF() : QSize(0, 0);
+  const JpegReading reading = jpegReading(header.width, header.height, header.progressive,
+                                          area.width(), area.height(), hurried());
+  if (reading == JpegReading::FirstScanGlimpse) {
     FileSource source = openPictureFile(path);
     ReducedJpeg glimpse = decodeJpegFirstScanReduced(source, area.width(), area.height(), memory);
     reduced = ReducedShow{QSize(glimpse.storedWidth, glimpse.storedHeight), *identity};
     return std::move(glimpse.bitmap);
   }
-  const TimeRead timed{*this, started};
-  if (header.progressive) {
-    // Read on the worker while this thread paints the first scan as soon as it is there.
+  // How long a whole picture takes to read tells whether the next step comes too soon for it.
+  struct TimeRead {
+    TForm1& form;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    ~TimeRead() { form.lastRead_ = std::chrono::steady_clock::now() - started; }
+  };
+  const TimeRead timed{*this};
+  if (reading == JpegReading::FirstScanThenWhole) {
     const QSize stored(header.width, header.height);
     try {
       PreparedPicture picture =
@@ -237,17 +236,15 @@ Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memor
       throw;
     }
   }
-  // A picture larger than the area is first decoded only as large as the area shows it; the
-  // whole one follows from the worker, so steps in quick succession never wait for it.
   FileSource source = openPictureFile(path);
-  if (!canReduce)
+  if (reading == JpegReading::Whole)
     return decodeJpeg(source, memory);
   ReducedJpeg picture = decodeJpegReduced(source, area.width(), area.height(), memory);
   reduced = ReducedShow{QSize(picture.storedWidth, picture.storedHeight), *identity};
   return std::move(picture.bitmap);
 }
 
-void TForm1::showReduced(std::int32_t index, ShownEntry& entry, const ReducedShow& reduced) {
+void TForm1::showReduced(ShownEntry& entry, const ReducedShow& reduced) {
   const int degrees = entry.degrees;
   Bitmap stand = degrees != 0 ? rotateByDegrees(entry.bitmap, degrees) : std::move(entry.bitmap);
   const QSize turned =
@@ -264,27 +261,28 @@ void TForm1::showReduced(std::int32_t index, ShownEntry& entry, const ReducedSho
         },
         Qt::QueuedConnection);
   });
-  loadAhead_->recycle(
-      Image1->showPending(std::move(display), turned, [this, path, degrees, index]() mutable {
-        std::optional<PreparedPicture> whole = loadAhead_->takePending();
-        if (!whole) {
-          // Changed or damaged since it was shown: read as it is now, or given up.
-          try {
-            whole = PreparedPicture{readPicture_(path, PictureKind::Jpeg, &loadAhead_->memory()),
-                                    QImage()};
-          } catch (const LantavueError&) {
-            Image1->clear();
-            shownPicture_.reset();
-            MarkAsBad(index);
-            return;
-          }
-        }
-        loadAhead_->recycle(
-            Image1->replaceBitmap(std::move(whole->bitmap), std::move(whole->display)));
-        if (degrees != 0)
-          Rotate(degrees);
-        prepareNextPicture();
-      }));
+  loadAhead_->recycle(Image1->showPending(std::move(display), turned, [this, path, degrees] {
+    std::optional<PreparedPicture> whole = loadAhead_->takePending();
+    if (!whole) {
+      // Changed or damaged since it was shown: read as it is now, or given up.
+      try {
+        whole =
+            PreparedPicture{readPicture_(path, PictureKind::Jpeg, &loadAhead_->memory()), QImage()};
+      } catch (const LantavueError&) {
+        // The row the picture was shown for, while the list keeps it there.
+        std::int32_t row = shownPicture_ ? shownPicture_->index : -1;
+        Image1->clear();
+        shownPicture_.reset();
+        if (row >= 0)
+          MarkAsBad(row);
+        return;
+      }
+    }
+    loadAhead_->recycle(Image1->replaceBitmap(std::move(whole->bitmap), std::move(whole->display)));
+    if (degrees != 0)
+      Rotate(degrees);
+    prepareNextPicture();
+  }));
 }
 
 void TForm1::prepareNextPicture() {
