@@ -338,6 +338,7 @@ private:
   bool hurried() const;
   std::chrono::steady_clock::time_point lastShown_;
   std::chrono::steady_clock::duration lastRead_{};
+  bool hurriedStep_ = false; // the step being shown came in a hurry
 
   // The playlist's contents written to PlaylistFileName (playlist/playlist_commands.cpp).
   void writeCurrentPlaylist();

@@ -91,7 +91,7 @@ void TForm1::ShowImage(std::int32_t& index, const QString& origin) {
   showOrPassOver(index, origin);
   // In a hurry the user is steps ahead before a picture read ahead is done: the cores go to
   // the picture on screen, and the reading ahead starts again once it is whole.
-  if (Image1->pending() && hurried())
+  if (Image1->pending() && hurriedStep_)
     loadAhead_->drop();
   else
     prepareNextPicture();
@@ -133,6 +133,7 @@ bool TForm1::showEntry(std::int32_t index) {
     return true;
   if (ListBox1->isVisibleTo(this))
     ListBox1->setItemIndex(index);
+  hurriedStep_ = hurried();
 
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
   QImage display;
@@ -141,7 +142,7 @@ bool TForm1::showEntry(std::int32_t index) {
       nameBytes(PictureFolder), nameBytes(entryAsFileName(ListBox1->text(index))), *fileLookup_,
       [this, &display](const std::string& path) -> std::optional<Bitmap> {
         std::optional<PreparedPicture> prepared =
-            loadAhead_->take(path, PictureArea::displayLimit(), !hurried());
+            loadAhead_->take(path, PictureArea::displayLimit(), !hurriedStep_);
         if (!prepared)
           return std::nullopt;
         display = std::move(prepared->display);
@@ -206,7 +207,7 @@ Bitmap TForm1::readJpegForShow(const std::string& path, PixelMemorySource* memor
   const QSize area =
       Image1->isVisible() && identity ? Image1->size() * Image1->devicePixelRatioF() : QSize(0, 0);
   const JpegReading reading = jpegReading(header.width, header.height, header.progressive,
-                                          area.width(), area.height(), hurried());
+                                          area.width(), area.height(), hurriedStep_);
   if (reading == JpegReading::FirstScanGlimpse) {
     FileSource source = openPictureFile(path);
     ReducedJpeg glimpse = decodeJpegFirstScanReduced(source, area.width(), area.height(), memory);
