@@ -65,8 +65,11 @@ class ShownJpegTest : public WindowTest {
 protected:
   void SetUp() override {
     WindowTest::SetUp();
-    // Nothing is read ahead: every picture here is one a step finds unprepared.
-    form->loadAhead().setRunner(std::make_unique<ManualRunner>());
+    // Nothing is read ahead unless a test runs it: every picture is one a step finds
+    // unprepared.
+    auto manual = std::make_unique<ManualRunner>();
+    runner = manual.get();
+    form->loadAhead().setRunner(std::move(manual));
     form->resize(900, 700);
     QCoreApplication::processEvents();
   }
@@ -78,6 +81,7 @@ protected:
     form->CurrentIndex = index;
     form->ShowImage(form->CurrentIndex, QStringLiteral("ListBox1"));
   }
+  ManualRunner* runner = nullptr;
   QString panel(int i) const { return form->StatusPanels[static_cast<std::size_t>(i)]->text(); }
   Bitmap decoded(const QString& name) const {
     return readPictureFile(pictures.file(name).toStdString(), PictureKind::Jpeg);
@@ -152,6 +156,20 @@ TEST_F(ShownJpegTest, ALargePictureIsShownReducedAndTheWholeOneTakesItsPlace) {
   EXPECT_GT(turned.height(), turned.width()) << "drawn turned at once";
   EXPECT_EQ(toRgb888(form->Image1->bitmap()), toRgb888(rotateByDegrees(decoded("turned.jpg"), 90)));
   EXPECT_EQ(form->Image1->pictureRect(), turned);
+}
+
+// Shown reduced at leisure, a picture does not keep the next one from being read ahead.
+TEST_F(ShownJpegTest, APictureShownReducedStillHasTheNextOneReadAhead) {
+  pictures.write("a.bmp", solidBmp(3, 2, kRed));
+  pictures.write("big.jpg", bytesOf(photo(3000, 1800, 9, false)));
+  pictures.write("b.bmp", solidBmp(5, 2, kRed));
+  list({{"a.bmp", true}, {"big.jpg", true}, {"b.bmp", true}});
+  click(1);
+  ASSERT_TRUE(form->Image1->pending());
+  runner->runAll(); // b.bmp
+  form->btnNextClick();
+  EXPECT_EQ(form->loadAhead().picturesTaken(), 1);
+  EXPECT_EQ(panel(1), "5 x 2");
 }
 
 TEST_F(ShownJpegTest, TheWholePictureComesInByItselfAndTurningWorksOnIt) {
