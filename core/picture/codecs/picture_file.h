@@ -34,8 +34,8 @@ Bitmap readPictureFile(const std::string& path, PictureKind kind,
 FileSource openPictureFile(const std::string& path);
 
 // Reads a picture file as readPictureFile does; tests put in one that counts what is read.
-using PictureReader = std::function<Bitmap(const std::string& path, PictureKind kind,
-                                           PixelMemorySource* memory)>;
+using PictureReader =
+    std::function<Bitmap(const std::string& path, PictureKind kind, PixelMemorySource* memory)>;
 
 // The 256 greys that 8-bit grey pictures are shown through: entry i is (i, i, i).
 std::vector<PaletteColour> greyPalette();
