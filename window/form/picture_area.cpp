@@ -1,7 +1,7 @@
 #include "window/form/picture_area.h"
 
-#include "window/form/display_image.h"
 #include "core/show/fit.h"
+#include "window/form/display_image.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -46,10 +46,17 @@ void PictureArea::setStretch(bool on) {
   }
 }
 
+QSize PictureArea::deviceSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
 QRect PictureArea::pictureRect() const {
   if (display_.isNull())
     return {};
-  const DrawRect r = drawingRect(bitmap_.width(), bitmap_.height(), width(), height(), stretch_);
+  const QSize area = deviceSize();
+  const DrawRect r =
+      drawingRect(bitmap_.width(), bitmap_.height(), area.width(), area.height(), stretch_);
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -58,6 +65,10 @@ void PictureArea::paintEvent(QPaintEvent*) {
   if (target.isEmpty())
     return;
   QPainter painter(this);
+  // Undoes the device scale, so that one unit is one device pixel and the images below are
+  // copied as they are, neither scaled again by the painter nor doubled.
+  const qreal ratio = devicePixelRatioF();
+  painter.scale(1 / ratio, 1 / ratio);
   if (target.size() == display_.size()) {
     painter.drawImage(target.topLeft(), display_);
     return;

@@ -8,7 +8,10 @@
 namespace lantavue {
 
 // The picture area: holds the shown bitmap and draws it centred, shrunk to fit
-// when larger than the area and, with stretching on, enlarged when smaller.
+// when larger than the area and, with stretching on, enlarged when smaller. It fits and draws
+// in device pixels, so on a screen of two device pixels to the point a picture drawn at its own
+// size still takes one device pixel per picture pixel and a large one is fitted at the screen's
+// full resolution.
 class PictureArea : public QWidget {
   Q_OBJECT
 public:
@@ -27,7 +30,10 @@ public:
   bool stretch() const { return stretch_; }
   void setStretch(bool on);
 
-  // Where the picture is drawn in the area's current size (empty when none).
+  // The area's size in device pixels, which the picture is fitted to.
+  QSize deviceSize() const;
+  // Where the picture is drawn, in the area's device pixels (empty when none); on a screen of
+  // one device pixel to the point these are the area's own coordinates.
   QRect pictureRect() const;
 
 protected:
