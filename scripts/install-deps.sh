@@ -9,6 +9,8 @@ packages=(
   # the desktop's file types, which the save dialog asks whether a suffix is an extension
   shared-mime-info
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
+  # colour management, and the screen's profile as the X server publishes it
+  liblcms2-dev libxcb1-dev
   # the printer's own resolution
   libcups2-dev
   googletest libgtest-dev libbenchmark-dev

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/picture/colour/colour_profile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace lantavue {
+
+// Converts pixel values from a picture's colour space into a screen's, for the copy that is
+// drawn; the picture itself keeps its own values.
+class DisplayTransform {
+public:
+  // The conversion from `picture` to `screen` colours (null for either means sRGB), or null
+  // when there is nothing to convert: the two are the same colours, as for the common picture
+  // without a profile on a screen without one, or a profile that fails to convert.
+  static std::unique_ptr<const DisplayTransform> between(const ColourProfile* picture,
+                                                         const ColourProfile* screen);
+  ~DisplayTransform();
+  DisplayTransform(const DisplayTransform&) = delete;
+  DisplayTransform& operator=(const DisplayTransform&) = delete;
+
+  // Converts `count` pixels in place, each a 32-bit word 0xXXRRGGBB in the machine's byte
+  // order; the X byte is kept. Safe to call from several threads at once.
+  void convert(std::uint32_t* pixels, std::size_t count) const;
+
+private:
+  explicit DisplayTransform(void* transform) : transform_(transform) {}
+  void* transform_; // lcms2's transform
+};
+
+} // namespace lantavue
