@@ -29,7 +29,7 @@ packages=(
   # installing: the desktop entry's checker
   desktop-file-utils
   # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
-  xvfb openbox xdotool x11-utils x11-apps
+  xvfb xauth openbox xdotool x11-utils x11-apps
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
   # its Python client
   dbus-daemon at-spi2-core python3-pyatspi

@@ -1,10 +1,12 @@
 #include "window/form/display_image.h"
 
 #include "core/picture/bitmap.h"
+#include "core/picture/colour/display_transform.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace lantavue {
@@ -49,9 +51,39 @@ int reductionFactor(const Bitmap& b, QSize limit) {
   return std::max({1, fx, fy});
 }
 
+std::mutex screenMutex;
+SharedColourProfile screen;
+
+// The display image's colours converted where the picture's colour space is not the screen's.
+// It is made no larger than the screen, so this costs a screenful of pixels at most whatever the
+// picture's size.
+void convertColours(QImage& image, const ColourProfile* picture, const ColourProfile* screen) {
+  const std::unique_ptr<const DisplayTransform> transform =
+      DisplayTransform::between(picture, screen);
+  if (transform == nullptr)
+    return;
+  // RGB32 rows are whole words with no padding.
+  transform->convert(reinterpret_cast<std::uint32_t*>(image.bits()),
+                     static_cast<std::size_t>(image.width()) * image.height());
+}
+
 } // namespace
 
+void setScreenProfile(SharedColourProfile profile) {
+  const std::lock_guard lock(screenMutex);
+  screen = std::move(profile);
+}
+
+SharedColourProfile screenProfile() {
+  const std::lock_guard lock(screenMutex);
+  return screen;
+}
+
 QImage toDisplayImage(const Bitmap& b, QSize limit) {
+  return toDisplayImage(b, limit, screenProfile().get());
+}
+
+QImage toDisplayImage(const Bitmap& b, QSize limit, const ColourProfile* screen) {
   if (b.isEmpty())
     return {};
   const int k = reductionFactor(b, limit);
@@ -100,6 +132,7 @@ QImage toDisplayImage(const Bitmap& b, QSize limit) {
                       static_cast<int>((s[rgb[2]] + uniform[2]) / area));
     }
   }
+  convertColours(out, b.colourProfile().get(), screen);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/show/fit.h"
 #include "window/form/display_image.h"
+#include "window/form/screen_profile.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,6 +14,8 @@ namespace lantavue {
 
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // Display copies, here and those read ahead, are made in the screen's colours.
+  setScreenProfile(publishedScreenProfile());
 }
 
 // No display copy larger than the largest size the area could ever take.
