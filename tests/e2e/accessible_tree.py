@@ -76,6 +76,21 @@ class AccessibleTree:
         """The picture list's rows as (text, checked) pairs, in list order."""
         return [(n["name"], "checked" in n["states"]) for n in self.nodes("list item")]
 
+    def selected_rows(self):
+        """The texts of the picture list's selected rows, in list order."""
+        return [n["name"] for n in self.nodes("list item") if "selected" in n["states"]]
+
+    def dialog_fields(self, title):
+        """The fields of the showing dialog of that title: its editable texts by their names
+        (a line edit is named by its label) and the current choices of its combo boxes, in
+        tree order; None while no such dialog shows."""
+        for window in self.root["children"]:
+            if window["role"] == "dialog" and window["name"] == title and self.showing(window):
+                return {"texts": {n["name"]: n.get("text") for n in self.nodes("text", window)
+                                  if "editable" in n["states"]},
+                        "choices": [n["name"] for n in self.nodes("combo box", window)]}
+        return None
+
     def status_texts(self):
         """The texts of the status bar's panels, in order."""
         return [label["name"] for bar in self.nodes("status bar")

@@ -8,11 +8,14 @@ window manager's title bar) and cancelled, full-screen mode entered and left by 
 the View menu (the outer bounds must come back exactly), Stretch Small Images toggled on and off
 from the File menu (the small picture redrawn enlarged and back, read from dumps of the window),
 a playlist saved through the real save dialog, and the window closed with the playlist question
-answered Yes (the question's frame placed by the window's). Otherwise what the program did is
-read back from the files it wrote, and, in a D-Bus session of the run's own, from what a screen
-reader reads through AT-SPI (the controls' names, the list's rows, the status bar, the message
-boxes). Exits 77 (skipped) when no X server can be started; the screen reader's checks alone
-are skipped, saying why, where AT-SPI cannot start."""
+answered Yes (the question's frame placed by the window's). Then, each in a program of its own:
+End in the list and Save Image As, confirmed with the replace question (the shown picture's file
+rewritten, no other touched), and a playlist with a 64 MB name opened from the command line (the
+time, the peak memory and a step by the Down key). Otherwise what the program did is read back
+from the files it wrote, and, in a D-Bus session of the run's own, from what a screen reader
+reads through AT-SPI (the controls' names, the list's rows, the status bar, the message boxes,
+the save dialog's fields). Exits 77 (skipped) when no X server can be started; the screen
+reader's checks alone are skipped, saying why, where AT-SPI cannot start."""
 import collections
 import json
 import os
@@ -37,6 +40,14 @@ from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
 SCREEN = (0, 0, 1280, 1024)
 # The picture area's colour with no settings file: the application workspace's.
 WORKSPACE_GREY = 0xABABAB
+# A hostile playlist's entry, far longer than any file name can be.
+HUGE_NAME_BYTES = 64 << 20
+# Opening that playlist has a budget of 5 s and 1.5 GB. Machines vary, so the check fails only
+# well beyond it and prints its figures either way.
+OPEN_LIMIT_SECONDS = 20.0
+PEAK_LIMIT_BYTES = 3 << 30
+# How long a step may take to show before the window counts as frozen.
+STEP_LIMIT_SECONDS = 5.0
 
 
 class Failure(Exception):
@@ -155,16 +166,19 @@ class Session:
 
     def accessible_tree(self):
         """The program's accessible objects as a screen reader reads them now."""
-        result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
-                                 str(self.viewer.pid)], env=self.env, capture_output=True,
-                                text=True, timeout=TIMEOUT)
+        try:
+            result = subprocess.run([self.reader, str(HERE / "accessible_tree.py"),
+                                     str(self.viewer.pid)], env=self.env, capture_output=True,
+                                    text=True, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the accessible tree could not be read within {TIMEOUT:.0f} s")
         if result.returncode == NOT_FOUND:
             return None
         if result.returncode != 0:
             raise Failure(f"reading the accessible tree: {result.stderr.strip()}")
         return AccessibleTree(json.loads(result.stdout))
 
-    def wait_accessible(self, what, probe):
+    def wait_accessible(self, what, probe, timeout=TIMEOUT):
         """Polls the accessible tree until probe(tree) holds, and gives that tree."""
         last = []
 
@@ -172,7 +186,7 @@ class Session:
             last[:] = [self.accessible_tree()]
             return last[0] if last[0] is not None and probe(last[0]) else None
         try:
-            return wait_for(what, read)
+            return wait_for(what, read, timeout)
         except Failure:
             shown = json.dumps(last[0].root, indent=1)[:4000] if last and last[0] else "nothing"
             raise Failure(f"timed out waiting for {what}; the tree read:\n{shown}")
@@ -248,6 +262,37 @@ class Session:
                           f"expected {expected}")
 
     # --- the program -------------------------------------------------------------------
+    def start_program(self, folder, *arguments):
+        """Starts a copy of the program kept in a new folder, where it writes its settings file,
+        so that it starts without one. Its error output goes to a file there: a pipe that
+        nobody reads while the run waits could hold the program up."""
+        folder.mkdir()
+        shutil.copy(self.program, folder / "lantavue")
+        with open(folder / "errors.txt", "wb") as errors:
+            viewer = subprocess.Popen([str(folder / "lantavue"), *map(str, arguments)],
+                                      env=self.env, stdout=subprocess.DEVNULL, stderr=errors)
+        self.processes.append(viewer)
+        self.viewer = viewer
+        return viewer
+
+    def end_program(self):
+        """Ends the program without its close questions; what it did is read from its files."""
+        if self.viewer is not None and self.viewer.poll() is None:
+            self.viewer.terminate()
+            try:
+                self.viewer.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.viewer.kill()
+                self.viewer.wait()
+
+    def peak_memory(self):
+        """The most memory the program has held in RAM so far, in bytes (VmHWM)."""
+        try:
+            status = pathlib.Path(f"/proc/{self.viewer.pid}/status").read_text()
+        except OSError:
+            raise Failure("the program ended")
+        return int(status.split("VmHWM:")[1].split()[0]) * 1024
+
     def main_window(self):
         return self.dialog("Lantavue")
 
@@ -522,6 +567,176 @@ def run(session, fixtures):
         raise Failure(f"the program ended with {code}: {viewer.stderr.read().decode()}")
 
 
+def ppm_pixels(path):
+    """The width, height and RGB bytes of a JPEG file as djpeg decodes it (binary PPM)."""
+    ppm = subprocess.run(["djpeg", "-ppm", str(path)], capture_output=True)
+    if ppm.returncode != 0 or not ppm.stdout.startswith(b"P6"):
+        raise Failure(f"djpeg could not read {path.name}: {ppm.stderr.decode().strip()}")
+    # "P6", the width, the height and the largest value, each followed by one blank.
+    fields = ppm.stdout.split(maxsplit=4)
+    return int(fields[1]), int(fields[2]), fields[4]
+
+
+def check_save_after_end(session, fixtures):
+    """End in the list moves the selection to the last picture and shows nothing; Save Image As
+    then proposes the shown picture's own file, and confirming the proposal and the replace
+    question rewrites that file with the shown picture and leaves every other file as it was."""
+    print("End in the list, then Save Image As: the shown picture's file is rewritten")
+    root = session.root / "saving"
+    pictures = root / "pictures"
+    pictures.mkdir(parents=True)
+    for source, name in (("jpeg/texture.jpg", "Autumn.jpg"), ("gif/global.gif", "Pier.gif"),
+                         ("png/rgb_8.png", "Volna.png")):
+        shutil.copy(fixtures / source, pictures / name)
+    shown = pictures / "Autumn.jpg"
+    # Set far back, so that a rewrite shows in the modification time on any file system.
+    os.utime(shown, (1e9, 1e9))
+
+    def folder():
+        return {p.name: (p.stat().st_mtime, p.read_bytes()) for p in pictures.iterdir()}
+    before = folder()
+    session.start_program(root / "app", pictures)
+    window = session.main_window()
+    session.x("xdotool", "windowactivate", "--sync", window)
+    session.click_first_list_row(window)  # Autumn.jpg, shown already; the list takes the keys
+    session.key("End")  # the selection on Volna.png, the last row; nothing else is shown
+    if session.reader:
+        session.wait_accessible("End to select Volna.png while Autumn.jpg stays shown",
+                                lambda t: t.selected_rows() == ["Volna.png"]
+                                and t.status_texts()[:1] == [str(shown)])
+
+    session.popup_then(["Down"], *["Down"] * 4, "Return")  # File > Save Image As...
+    dialog = session.dialog("Save As")
+    if session.reader:
+        fields = session.wait_accessible(
+            "the save dialog's fields",
+            lambda t: "File name:" in (t.dialog_fields("Save As") or {}).get("texts", {})
+        ).dialog_fields("Save As")
+        proposal = {"texts": {"File name:": "Autumn"},
+                    "choices": [str(pictures), "JPG Files (*.jpg)"]}
+        if fields != proposal:
+            raise Failure(f"the save dialog proposes {fields}, not the shown picture: {proposal}")
+    session.x("xdotool", "windowactivate", "--sync", dialog)
+    windows = session.program_windows()
+    session.key("Return")  # Save, as proposed
+    # Qt's file dialog asks itself, in a box that bears the dialog's title.
+    question = wait_for("the replace question", lambda: [
+        w for w in session.program_windows() - windows
+        if session.x("xdotool", "getwindowname", w).rstrip("\n") == "Save As"])[0]
+    if session.reader:
+        asked = session.wait_accessible(
+            "the replace question read as a message box",
+            lambda t: [b for b in t.message_boxes() if b["buttons"] == ["Yes", "No"]])
+        texts = [b["texts"] for b in asked.message_boxes() if b["buttons"] == ["Yes", "No"]]
+        if len(texts) != 1 or "Autumn.jpg" not in " ".join(texts[0]):
+            raise Failure(f"the replace question reads {texts}, which does not name Autumn.jpg")
+    session.x("xdotool", "windowactivate", "--sync", question)
+    session.key("alt+y")  # Yes: replace it
+    wait_for("the save dialog to close", lambda: not session.windows(exact_name("Save As")))
+    wait_for("a picture written", lambda: folder() != before)
+    session.end_program()
+
+    after = folder()
+    if sorted(after) != sorted(before):
+        raise Failure(f"the folder held {sorted(before)} and now holds {sorted(after)}")
+    for name in before:
+        if name != shown.name and after[name] != before[name]:
+            raise Failure(f"{name} was rewritten; only the shown Autumn.jpg may be")
+    written = after[shown.name][1]
+    if after[shown.name] == before[shown.name] or not written.startswith(b"\xff\xd8\xff"):
+        raise Failure("Autumn.jpg was not rewritten as a JPEG")
+    if shutil.which("djpeg") is None:
+        print("SKIP (the saved picture's pixels): djpeg is not installed (libjpeg-turbo-progs)")
+        return
+    # A JPEG loses a little in each save: the same picture comes back within some levels on
+    # average, where another of its size lies tens of levels away.
+    width, height, saved = ppm_pixels(shown)
+    original = ppm_pixels(fixtures / "jpeg/texture.jpg")
+    if (width, height) != original[:2]:
+        raise Failure(f"Autumn.jpg was saved at {width} x {height}, "
+                      f"not at its own {original[0]} x {original[1]}")
+    difference = sum(abs(a - b) for a, b in zip(saved, original[2])) / len(saved)
+    if difference > 16:
+        raise Failure(f"Autumn.jpg was saved {difference:.1f} levels away from its picture")
+
+
+def check_hostile_playlist(session, fixtures):
+    """A playlist whose first entry is a 64 MB name opens from the command line within the
+    open's budget, that entry shown (as missing), and, read through AT-SPI, the window answers
+    at once: the list reads only the start of the long name, and the Down key steps to the next
+    picture, which the status bar names. Prints the time and the memory."""
+    print(f"a playlist with a {HUGE_NAME_BYTES >> 20} MB name opens, and the window answers a "
+          "step at once")
+    root = session.root / "hostile"
+    pictures = root / "pictures"
+    pictures.mkdir(parents=True)
+    shutil.copy(fixtures / "jpeg/texture.jpg", pictures / "Autumn.jpg")
+    playlist = root / "huge.lst"
+    with open(playlist, "wb") as out:
+        out.write(f"[PlaylistFolder]\r\nFolder={pictures}\r\n[PlayCount]\r\nCount=0\r\n"
+                  "[Playlist]\r\n".encode())
+        for _ in range(HUGE_NAME_BYTES >> 20):
+            out.write(b"n" * (1 << 20))
+        out.write(b"=1\r\nAutumn.jpg=1\r\n")
+    started = time.monotonic()
+
+    def figures():
+        if session.viewer.poll() is None:
+            return (f"{time.monotonic() - started:.2f} s after the start, peak memory "
+                    f"{session.peak_memory() / 2**20:.0f} MB (VmHWM)")
+        return f"the program ended with {session.viewer.returncode}"
+
+    def opened_window():
+        if session.viewer.poll() is not None:
+            raise Failure("the program ended while opening the playlist")
+        return session.windows(exact_name("Lantavue [huge]"))
+    try:
+        session.start_program(root / "app", playlist)
+        window = wait_for("the window with the playlist open", opened_window,
+                          timeout=OPEN_LIMIT_SECONDS)[0]
+        opened_when = "its window's title shows"
+        if session.reader:
+            rows = session.wait_accessible("the list's two rows",
+                                           lambda t: len(t.list_rows()) == 2,
+                                           timeout=OPEN_LIMIT_SECONDS).list_rows()
+            opened_when = "the accessible tree reads both rows"
+        opened = time.monotonic() - started
+        print(f"  open: {opened:.2f} s, until {opened_when}")
+        if session.reader:
+            # No file name is longer than 4,096 bytes: the row holds at most as many characters
+            # of the name and a "…" for the rest.
+            name = rows[0][0]
+            if not (name.startswith("n" * 1000) and name.endswith("…") and len(name) <= 4097):
+                raise Failure(f"the long entry's row reads {len(name)} characters: "
+                              f"{name[:40]!r}...{name[-40:]!r}")
+            if rows[1] != ("Autumn.jpg", True):
+                raise Failure(f"the list's second row reads {rows[1]}")
+            session.x("xdotool", "windowactivate", "--sync", window)
+            stepping = time.monotonic()
+            session.key("Down")  # Next: Autumn.jpg
+            session.wait_accessible(
+                "the status bar to name Autumn.jpg",
+                lambda t: t.status_texts()[:1] == [str(pictures / "Autumn.jpg")],
+                timeout=STEP_LIMIT_SECONDS)
+            print(f"  step: {time.monotonic() - stepping:.2f} s, until the status bar names "
+                  "the next picture")
+        else:
+            # A dump of the window cannot tell one that has drawn from one too busy to draw.
+            print("SKIP (the rows and a step after the open): they are read only through AT-SPI")
+        print(f"  {figures()}")
+        if session.viewer.poll() is not None:
+            raise Failure("the program ended")
+        if opened > OPEN_LIMIT_SECONDS or session.peak_memory() > PEAK_LIMIT_BYTES:
+            raise Failure(f"opening took {opened:.1f} s and the peak memory is "
+                          f"{session.peak_memory() / 2**30:.2f} GB, well beyond the budget of "
+                          "5 s and 1.5 GB")
+    except Failure as failure:
+        raise Failure(f"{failure} ({figures()})")
+    finally:
+        session.end_program()
+        playlist.unlink()
+
+
 def main(program, fixtures):
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwd"):
         if shutil.which(tool) is None:
@@ -537,7 +752,8 @@ def main(program, fixtures):
             why_not = session.start_accessibility()
             if why_not:
                 print(f"SKIP (what a screen reader reads): {why_not}")
-            run(session, pathlib.Path(fixtures))
+            for check in (run, check_save_after_end, check_hostile_playlist):
+                check(session, pathlib.Path(fixtures))
         except Failure as failure:
             print("FAIL:", failure)
             return 1

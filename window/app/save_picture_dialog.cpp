@@ -21,8 +21,17 @@ void SavePictureFileDialog::accept() {
     const std::string named = nameWithTypeExtension(
         nameBytes(files.front()), nameBytes(QLatin1Char('.') + defaultSuffix()),
         [](std::string_view suffix) { return isKnownFileTypeSuffix(nameText(suffix)); });
-    if (nameText(named) != files.front())
+    if (nameText(named) != files.front()) {
+      // The dialog leaves the typed name as it is while its editor has the focus.
+      QWidget* typing = focusWidget();
+      if (typing)
+        typing->clearFocus();
       selectFile(nameText(named));
+      QFileDialog::accept();
+      if (typing && isVisible())
+        typing->setFocus();
+      return;
+    }
   }
   QFileDialog::accept();
 }

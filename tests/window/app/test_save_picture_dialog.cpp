@@ -1,9 +1,11 @@
 // The save picture dialog's rule for a typed name with dots: only a known file type's suffix
 // counts as an extension; any other name takes the selected type's.
-#include "window/app/save_picture_dialog.h"
 #include "support/temp_folder.h"
+#include "window/app/save_picture_dialog.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,13 @@ TEST(SavePictureDialog, ANameWhoseSuffixIsNoFileTypeTakesTheSelectedTypesExtensi
     dialog.setDirectory(folder.path());
     dialog.setDefaultSuffix(QString::fromUtf8(c.suffix));
     dialog.selectFile(QString::fromUtf8(c.typed));
+    // As when the user has just typed the name: the dialog on screen, its editor focused.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(typed, nullptr);
+    typed->setFocus();
+    ASSERT_TRUE(typed->hasFocus());
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
     ASSERT_EQ(dialog.selectedFiles().size(), 1) << c.typed;
