@@ -122,3 +122,44 @@ inline std::vector<std::uint8_t> pngFixed(std::initializer_list<double> values) 
 }
 
 } // namespace lantavue::test
+
+namespace lantavue::test {
+
+// A display profile of tables rather than matrices and curves (as some calibration tools make):
+// Adobe RGB sampled on a grid into an A2B0 table to Lab and a B2A0 table back.
+inline std::vector<std::uint8_t> adobeRgbTableProfile() {
+  const std::vector<std::uint8_t> adobeBytes = adobeRgbProfile();
+  cmsHPROFILE adobe =
+      cmsOpenProfileFromMem(adobeBytes.data(), static_cast<cmsUInt32Number>(adobeBytes.size()));
+  cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+  cmsHTRANSFORM toLab = cmsCreateTransform(adobe, TYPE_RGB_16, lab, TYPE_LabV2_16,
+                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_LabV2_16, adobe, TYPE_RGB_16,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+  const auto sample = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), in, out, 1);
+    return 1;
+  };
+  cmsHPROFILE table = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(table, 2.1);
+  cmsSetDeviceClass(table, cmsSigDisplayClass);
+  cmsSetColorSpace(table, cmsSigRgbData);
+  cmsSetPCS(table, cmsSigLabData);
+  cmsWriteTag(table, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  for (const auto& [tag, transform] :
+       {std::pair{cmsSigAToB0Tag, toLab}, std::pair{cmsSigBToA0Tag, fromLab}}) {
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 33, 3, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, sample, transform, 0);
+    cmsPipelineInsertStage(pipeline, cmsAT_END, grid);
+    cmsWriteTag(table, tag, pipeline);
+    cmsPipelineFree(pipeline);
+  }
+  cmsDeleteTransform(toLab);
+  cmsDeleteTransform(fromLab);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(adobe);
+  return profileBytes(table);
+}
+
+} // namespace lantavue::test

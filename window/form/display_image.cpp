@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace lantavue {
@@ -58,13 +59,26 @@ SharedColourProfile screen;
 // It is made no larger than the screen, so this costs a screenful of pixels at most whatever the
 // picture's size.
 void convertColours(QImage& image, const ColourProfile* picture, const ColourProfile* screen) {
-  const std::unique_ptr<const DisplayTransform> transform =
+  const std::shared_ptr<const DisplayTransform> transform =
       DisplayTransform::between(picture, screen);
   if (transform == nullptr)
     return;
-  // RGB32 rows are whole words with no padding.
-  transform->convert(reinterpret_cast<std::uint32_t*>(image.bits()),
-                     static_cast<std::size_t>(image.width()) * image.height());
+  // RGB32 rows are whole words with no padding. A screenful is shared out among the cores:
+  // the conversion is a tenth of the decode's time per pixel, but the decode has one pixel for
+  // every four to sixteen of a large photograph's display copy.
+  auto* const pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+  const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
+  constexpr std::size_t kPixelsPerThread = 1 << 18;
+  const std::size_t parts = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPixelsPerThread), 1, 8);
+  const std::size_t share = (count + parts - 1) / parts;
+  std::vector<std::thread> helpers;
+  for (std::size_t start = share; start < count; start += share)
+    helpers.emplace_back(
+        [&, start] { transform->convert(pixels + start, std::min(share, count - start)); });
+  transform->convert(pixels, std::min(share, count));
+  for (std::thread& helper : helpers)
+    helper.join();
 }
 
 } // namespace

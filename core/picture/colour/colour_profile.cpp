@@ -2,6 +2,9 @@
 
 #include "core/picture/colour/lcms_profile.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace lantavue {
 
 namespace {
@@ -15,9 +18,11 @@ bool convertsRgb(cmsHPROFILE profile) {
   const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
   if (kind == cmsSigLinkClass || kind == cmsSigAbstractClass || kind == cmsSigNamedColorClass)
     return false;
+  // Unoptimised: only whether the conversion can be built is asked, not its tables.
   const LcmsProfile srgb(cmsCreate_sRGBProfile());
-  cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_RGB_8, srgb.profile, TYPE_RGB_8,
-                                               INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(profile, TYPE_RGB_DBL, srgb.profile, TYPE_RGB_DBL, INTENT_PERCEPTUAL,
+                         cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
   if (transform == nullptr)
     return false;
   cmsDeleteTransform(transform);
@@ -44,12 +49,24 @@ bool inUnitRange(double v) {
 std::shared_ptr<const ColourProfile> ColourProfile::fromIcc(std::span<const std::uint8_t> bytes) {
   if (bytes.empty())
     return nullptr;
+  // The photographs of a folder mostly carry one camera's or editor's profile: the last one
+  // checked is shared by the next picture that carries the same bytes.
+  static std::mutex mutex;
+  static std::shared_ptr<const ColourProfile> last;
+  {
+    const std::lock_guard lock(mutex);
+    if (last && std::ranges::equal(last->icc(), bytes))
+      return last;
+  }
   const LcmsProfile profile(
       cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
   if (!convertsRgb(profile.profile))
     return nullptr;
-  return std::make_shared<const ColourProfile>(
+  auto checked = std::make_shared<const ColourProfile>(
       std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false);
+  const std::lock_guard lock(mutex);
+  last = checked;
+  return checked;
 }
 
 std::shared_ptr<const ColourProfile>

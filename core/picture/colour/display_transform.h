@@ -15,7 +15,9 @@ public:
   // The conversion from `picture` to `screen` colours (null for either means sRGB), or null
   // when there is nothing to convert: the two are the same colours, as for the common picture
   // without a profile on a screen without one, or a profile that fails to convert.
-  static std::unique_ptr<const DisplayTransform> between(const ColourProfile* picture,
+  // The last conversion made is kept and given again for the same two profiles, as a folder's
+  // photographs mostly share one.
+  static std::shared_ptr<const DisplayTransform> between(const ColourProfile* picture,
                                                          const ColourProfile* screen);
   ~DisplayTransform();
   DisplayTransform(const DisplayTransform&) = delete;
@@ -25,9 +27,20 @@ public:
   // order; the X byte is kept. Safe to call from several threads at once.
   void convert(std::uint32_t* pixels, std::size_t count) const;
 
+  // Tables for a conversion between two profiles of matrices and curves (most photographs'
+  // and screens'): each value through its curve to light, the matrix, and back through the
+  // screen's curve. Several times faster than lcms2's general 8-bit route.
+  struct Shaper;
+  static void convertWith(const Shaper& shaper, std::uint32_t* pixels, std::size_t count);
+
 private:
-  explicit DisplayTransform(void* transform) : transform_(transform) {}
-  void* transform_; // lcms2's transform
+  static std::shared_ptr<const DisplayTransform> make(const ColourProfile* picture,
+                                                      const ColourProfile* screen);
+  explicit DisplayTransform(std::unique_ptr<const Shaper> shaper);
+  explicit DisplayTransform(void* transform);
+
+  std::unique_ptr<const Shaper> shaper_;
+  void* transform_ = nullptr; // lcms2's transform, for other profiles
 };
 
 } // namespace lantavue
