@@ -15,7 +15,7 @@ struct MenuState {
   bool showStopped = true;     // the Run button reads "Run"
   bool fullScreen = false;
   bool helpFileExists = false;
-  std::string selectedText; // the selected entry's text (UTF-8), empty without one
+  std::string selectedText; // the selected entry's text (UTF-8), at least its first character
 };
 
 // The rules by which menu items are enabled each time their menu opens. Items of one command

@@ -44,16 +44,30 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 // Unicode capitals whatever locale the program runs in: C.UTF-8 is built into the C library.
-char32_t toUpper(char32_t c) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  return utf8 ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8)) : c;
-}
+// Made for one scan and freed after it.
+class UnicodeCapitals {
+public:
+  UnicodeCapitals() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
+  ~UnicodeCapitals() {
+    if (utf8_)
+      freelocale(utf8_);
+  }
+  UnicodeCapitals(const UnicodeCapitals&) = delete;
+  UnicodeCapitals& operator=(const UnicodeCapitals&) = delete;
+
+  char32_t of(char32_t c) const {
+    return utf8_ ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8_)) : c;
+  }
+
+private:
+  locale_t utf8_;
+};
 
 // What a folder's name index sorts by: the name upper-cased character by character (no
 // natural sort of digits). A byte that is not part of a UTF-8 character stands for the
 // Latin-1 character of its value. The key is held as UTF-8, whose byte order is the order of
 // the characters, so keys compare as plain bytes.
-std::string upperCaseKey(std::string_view name) {
+std::string upperCaseKey(std::string_view name, const UnicodeCapitals& capitals) {
   std::string key;
   key.reserve(name.size());
   std::size_t pos = 0;
@@ -67,13 +81,13 @@ std::string upperCaseKey(std::string_view name) {
     const std::optional<char32_t> c = decodeUtf8At(name, pos);
     if (!c)
       ++pos;
-    appendUtf8(key, toUpper(c.value_or(byte)));
+    appendUtf8(key, capitals.of(c.value_or(byte)));
   }
   return key;
 }
 
 // Names equal but for letter case follow in the order of their bytes, so the order is total.
-void sortLikeANameIndex(std::vector<std::string>& names) {
+void sortLikeANameIndex(std::vector<std::string>& names, const UnicodeCapitals& capitals) {
   struct Keyed {
     std::string key;
     std::string name;
@@ -81,7 +95,7 @@ void sortLikeANameIndex(std::vector<std::string>& names) {
   std::vector<Keyed> keyed;
   keyed.reserve(names.size());
   for (std::string& name : names)
-    keyed.push_back({upperCaseKey(name), std::move(name)});
+    keyed.push_back({upperCaseKey(name, capitals), std::move(name)});
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return a.key != b.key ? a.key < b.key : a.name < b.name;
   });
@@ -109,8 +123,9 @@ std::vector<std::string> listPictureFiles(const std::string& folder) {
   for (const auto& g : groups)
     total += g.size();
   names.reserve(total);
+  const UnicodeCapitals capitals;
   for (auto& g : groups) {
-    sortLikeANameIndex(g);
+    sortLikeANameIndex(g, capitals);
     for (auto& name : g)
       names.push_back(std::move(name));
   }

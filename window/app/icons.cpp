@@ -84,58 +84,41 @@ QPixmap drawTitleStrip(QSize size) {
 
 } // namespace
 
-QIcon imageListIcon(int index) {
-  static const std::array<QIcon, 13> icons = [] {
-    // Slot 4 is blank but still an icon, so the items that use it keep their text in line.
-    constexpr std::array<Shape, 13> table = {
-        shapes::openFolder, shapes::textPage,  shapes::diskette,      shapes::helpBook,
-        [](QPainter&) {},   shapes::magicWand, shapes::pageWithPlus,  shapes::pageWithMinus,
-        shapes::tick,       shapes::tick,      shapes::turningArrows, shapes::pictureWithDiskette,
-        shapes::printer};
-    std::array<QIcon, 13> made;
-    std::transform(table.begin(), table.end(), made.begin(),
-                   [](Shape shape) { return makeIcon(shape); });
-    return made;
-  }();
-  if (index < 0 || index >= static_cast<int>(icons.size())) {
+ImageList::ImageList() {
+  // Slot 4 is blank but still an icon, so the items that use it keep their text in line.
+  constexpr std::array<Shape, 13> table = {
+      shapes::openFolder, shapes::textPage,  shapes::diskette,      shapes::helpBook,
+      [](QPainter&) {},   shapes::magicWand, shapes::pageWithPlus,  shapes::pageWithMinus,
+      shapes::tick,       shapes::tick,      shapes::turningArrows, shapes::pictureWithDiskette,
+      shapes::printer};
+  std::transform(table.begin(), table.end(), icons_.begin(),
+                 [](Shape shape) { return makeIcon(shape); });
+}
+
+QIcon ImageList::icon(int index) const {
+  if (index < 0 || index >= static_cast<int>(icons_.size()))
     return {};
-  }
-  return icons[index];
+  return icons_[static_cast<std::size_t>(index)];
 }
 
 QIcon glyph(Glyph which) {
   // In the order of the Glyph enumeration.
-  static const std::array<QIcon, 7> icons = [] {
-    constexpr std::array<Shape, 7> table = {shapes::openFolder,
-                                            shapes::rewind,
-                                            shapes::forwardToEnd,
-                                            shapes::turningArrows,
-                                            shapes::turningArrowsReversed,
-                                            shapes::run,
-                                            shapes::dropDownArrow};
-    std::array<QIcon, 7> made;
-    std::transform(table.begin(), table.end(), made.begin(),
-                   [](Shape shape) { return makeIcon(shape); });
-    return made;
-  }();
-  return icons[static_cast<std::size_t>(which)];
+  constexpr std::array<Shape, 7> table = {shapes::openFolder,
+                                          shapes::rewind,
+                                          shapes::forwardToEnd,
+                                          shapes::turningArrows,
+                                          shapes::turningArrowsReversed,
+                                          shapes::run,
+                                          shapes::dropDownArrow};
+  return makeIcon(table.at(static_cast<std::size_t>(which)));
 }
 
 QPixmap titleStripPixmap(QSize size) {
-  if (size.isEmpty()) {
-    return {};
-  }
-  // The panel asks again on every paint; its size rarely changes.
-  static QPixmap strip;
-  if (strip.size() != size) {
-    strip = drawTitleStrip(size);
-  }
-  return strip;
+  return size.isEmpty() ? QPixmap() : drawTitleStrip(size);
 }
 
 QIcon applicationIcon() {
-  static const QIcon icon = makeIcon(shapes::framedPicture, {16, 32, 48, 64});
-  return icon;
+  return makeIcon(shapes::framedPicture, {16, 32, 48, 64});
 }
 
 } // namespace lantavue

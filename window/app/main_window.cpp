@@ -1,17 +1,17 @@
 #include "window/form/main_window.h"
 
+#include "core/files/colour_names.h"
+#include "core/files/volume.h"
+#include "core/show/file_lookup.h"
 #include "window/app/error_guard.h"
 #include "window/app/icons.h"
-#include "window/form/picture_printer.h"
 #include "window/form/dialogs.h"
 #include "window/form/display_panel.h"
 #include "window/form/file_name_text.h"
 #include "window/form/load_ahead.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/files/colour_names.h"
-#include "core/files/volume.h"
-#include "core/show/file_lookup.h"
+#include "window/form/picture_printer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -24,7 +24,8 @@
 namespace lantavue {
 
 TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe volumeReady)
-    : files_(std::move(files)), dialogs_(std::move(dialogs)),
+    : imageList_(std::make_unique<ImageList>()), files_(std::move(files)),
+      dialogs_(std::move(dialogs)),
       volumeReady_(volumeReady ? std::move(volumeReady) : VolumeProbe(&volumeIsReady)),
       fileLookup_(std::make_unique<FileLookup>()) {
   BackgroundColour = clAppWorkSpace;
@@ -124,8 +125,8 @@ void TForm1::applyBackgroundColour() {
 }
 
 void TForm1::applyOptionIcons() {
-  mnuStretch->setIcon(imageListIcon(mnuStretch->isChecked() ? kStretchOnIcon : kStretchOffIcon));
-  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageListIcon(kIgnoreOnIcon) : QIcon());
+  mnuStretch->setIcon(imageList_->icon(mnuStretch->isChecked() ? kStretchOnIcon : kStretchOffIcon));
+  mnuIgnore->setIcon(mnuIgnore->isChecked() ? imageList_->icon(kIgnoreOnIcon) : QIcon());
 }
 
 bool TForm1::entryChecked(std::int32_t index) const {

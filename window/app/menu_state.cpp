@@ -1,9 +1,9 @@
 // Every menu's items enabled by the state at the moment the menu opens: the File, View and
 // Help menus and the picture's and the list's context menus.
+#include "core/app/menu_enabling.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/app/menu_enabling.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -36,7 +36,7 @@ MenuState TForm1::menuState() const {
   s.count = ListBox1->count();
   s.selected = ListBox1->itemIndex();
   if (s.selected >= 0)
-    s.selectedText = ListBox1->text(s.selected).toStdString();
+    s.selectedText = ListBox1->text(s.selected).left(1).toStdString(); // its marker, if any
   s.current = CurrentIndex;
   s.currentChecked = ListBox1->isChecked(CurrentIndex);
   s.pictureShown = Image1->bitmap().width() != 0;

@@ -9,10 +9,10 @@ namespace lantavue {
 
 namespace {
 
-QAction* addItem(QMenu* menu, const QString& caption, int icon = -1) {
+QAction* addItem(QMenu* menu, const QString& caption, const QIcon& icon = {}) {
   QAction* action = menu->addAction(caption);
-  if (icon >= 0)
-    action->setIcon(imageListIcon(icon));
+  if (!icon.isNull())
+    action->setIcon(icon);
   return action;
 }
 
@@ -26,12 +26,12 @@ QAction* addOption(QMenu* menu, const QString& caption) {
 
 void TForm1::buildMenus() {
   File1 = menuBar()->addMenu(QStringLiteral("File"));
-  mnuOpen = addItem(File1, QStringLiteral("Open Picture Folder..."), 0);
-  OpenPlaylist1 = addItem(File1, QStringLiteral("Open Playlist..."), 1);
+  mnuOpen = addItem(File1, QStringLiteral("Open Picture Folder..."), imageList_->icon(0));
+  OpenPlaylist1 = addItem(File1, QStringLiteral("Open Playlist..."), imageList_->icon(1));
   File1->addSeparator();
-  SavePlaylist1 = addItem(File1, QStringLiteral("Save Playlist"), 2);
+  SavePlaylist1 = addItem(File1, QStringLiteral("Save Playlist"), imageList_->icon(2));
   SavePlaylistAs = addItem(File1, QStringLiteral("Save Playlist As..."));
-  SaveImageAs = addItem(File1, QStringLiteral("Save Image As..."), 11);
+  SaveImageAs = addItem(File1, QStringLiteral("Save Image As..."), imageList_->icon(11));
   File1->addSeparator();
   RenameImage = addItem(File1, QStringLiteral("Rename Image..."));
   File1->addSeparator();
@@ -39,11 +39,11 @@ void TForm1::buildMenus() {
   mnuUndo = addItem(File1, QStringLiteral("Undo Rotation"));
   File1->addSeparator();
   mnuStretch = addOption(File1, QStringLiteral("Stretch Small Images"));
-  mnuStretch->setIcon(imageListIcon(kStretchOffIcon));
+  mnuStretch->setIcon(imageList_->icon(kStretchOffIcon));
   mnuIgnore = addOption(File1, QStringLiteral("Ignore Missing Pictures"));
   BackgroundColour1 = addItem(File1, QStringLiteral("Background Colour..."));
   File1->addSeparator();
-  Print = addItem(File1, QStringLiteral("Print..."), 12);
+  Print = addItem(File1, QStringLiteral("Print..."), imageList_->icon(12));
   PrinterSetup1 = addItem(File1, QStringLiteral("Printer Setup..."));
   File1->addSeparator();
   Exit1 = addItem(File1, QStringLiteral("Exit"));
@@ -53,19 +53,20 @@ void TForm1::buildMenus() {
   ExitFullScreen2 = addItem(View1, QStringLiteral("Exit Full Screen"));
 
   Help1 = menuBar()->addMenu(QStringLiteral("Help"));
-  Help2 = addItem(Help1, QStringLiteral("Help"), 3);
+  Help2 = addItem(Help1, QStringLiteral("Help"), imageList_->icon(3));
   Help1->addSeparator();
   About1 = addItem(Help1, QStringLiteral("About..."));
 
   PopupMenu1 = new QMenu(this);
-  SelectPictureFolder1 = addItem(PopupMenu1, QStringLiteral("Select Picture Folder"), 0);
-  OpenPlaylist2 = addItem(PopupMenu1, QStringLiteral("Open Playlist..."), 1);
+  SelectPictureFolder1 =
+      addItem(PopupMenu1, QStringLiteral("Select Picture Folder"), imageList_->icon(0));
+  OpenPlaylist2 = addItem(PopupMenu1, QStringLiteral("Open Playlist..."), imageList_->icon(1));
   PopupMenu1->addSeparator();
-  SaveImageAs1 = addItem(PopupMenu1, QStringLiteral("Save Image As..."), 11);
+  SaveImageAs1 = addItem(PopupMenu1, QStringLiteral("Save Image As..."), imageList_->icon(11));
   RenameImage1 = addItem(PopupMenu1, QStringLiteral("Rename Image..."));
   PopupMenu1->addSeparator();
-  mnuAdd = addItem(PopupMenu1, QStringLiteral("Add To Playlist"), 6);
-  mnuRemove = addItem(PopupMenu1, QStringLiteral("Remove From Playlist"), 7);
+  mnuAdd = addItem(PopupMenu1, QStringLiteral("Add To Playlist"), imageList_->icon(6));
+  mnuRemove = addItem(PopupMenu1, QStringLiteral("Remove From Playlist"), imageList_->icon(7));
   PopupMenu1->addSeparator();
   FullScreen1 = addItem(PopupMenu1, QStringLiteral("Full Screen"));
   ExitFullScreen1 = addItem(PopupMenu1, QStringLiteral("Exit Full Screen"));

@@ -1,11 +1,11 @@
 // Rename picture: the selected entry's file renamed in place, the entry following it.
 #include "core/edit/rename_picture.h"
+#include "core/show/file_lookup.h"
+#include "core/show/shown_entry.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_list.h"
-#include "core/show/file_lookup.h"
-#include "core/show/shown_entry.h"
 
 #include <QAction>
 
@@ -24,7 +24,8 @@ void TForm1::RenameImageClick() {
   const std::string folder = nameBytes(PictureFolder);
   // The file renamed is the one the display finds for the entry, spelt as on disk; with none
   // found, the entry's own name, whose rename then fails.
-  const EntryFile file = locateEntry(folder, nameBytes(ListBox1->text(selected)), *fileLookup_);
+  const EntryFile file =
+      locateEntry(folder, nameBytes(entryAsFileName(ListBox1->text(selected))), *fileLookup_);
   const std::string& oldName = file.path.empty() ? file.name : file.foundName;
   // Cancel gives back the proposal, so the rename goes on and only lowers the extension.
   const QString answer =

@@ -1,12 +1,12 @@
 // Save picture as: the shown picture written to a file the user names.
 #include "core/edit/save_picture.h"
 #include "core/picture/picture_types.h"
+#include "core/show/shown_entry.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/show/shown_entry.h"
 
 #include <QAction>
 #include <QStringList>
@@ -20,7 +20,8 @@ QString savePictureFilter() {
   QStringList parts;
   for (const PictureType* type : saveDialogTypes())
     parts << QString::fromUtf8(type->saveFilter.data(), type->saveFilter.size())
-          << QStringLiteral("*") + QString::fromUtf8(type->extension.data(), type->extension.size());
+          << QStringLiteral("*") +
+                 QString::fromUtf8(type->extension.data(), type->extension.size());
   return parts.join(QLatin1Char('|'));
 }
 
@@ -38,7 +39,7 @@ void TForm1::SaveImageAs2Click() {
   // The proposal names the file of the picture that is shown, which the selection need not be;
   // with nothing shown, the selected entry's file as the display would find it.
   const std::string entry =
-      nameBytes(shownPicture_ ? shownPicture_->entry : ListBox1->text(selected));
+      nameBytes(shownPicture_ ? shownPicture_->entry : entryAsFileName(ListBox1->text(selected)));
   const std::string found = shownPicture_
                                 ? shownPicture_->path
                                 : locateEntry(nameBytes(PictureFolder), entry, *fileLookup_).path;

@@ -114,6 +114,11 @@ QString shownNamePrefix(const QString& text) {
   return shownName(text.left(cut)) + QChar(0x2026);
 }
 
+QString entryAsFileName(const QString& entry) {
+  constexpr qsizetype kLongestPath = 4096;
+  return entry.size() > kLongestPath ? entry.left(kLongestPath + 1) : entry;
+}
+
 QString shownName(const QString& text) {
   if (!hasLoneSurrogate(text))
     return text;

@@ -25,4 +25,9 @@ inline constexpr qsizetype kShownNameLimit = 4096;
 // shownName of the text's first kShownNameLimit characters, with "…" after a cut.
 QString shownNamePrefix(const QString& text);
 
+// An entry as far as a file's path can reach: a path holds at most 4,096 bytes, so an entry
+// longer than that names no file, and its first 4,097 characters tell so as well as the whole
+// of it, without converting a gigabyte on every step.
+QString entryAsFileName(const QString& entry);
+
 } // namespace lantavue

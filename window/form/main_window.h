@@ -33,6 +33,7 @@ namespace lantavue {
 class Dialogs;
 class DisplayPanel;
 class FileLookup;
+class ImageList;
 class LoadAhead;
 class PictureArea;
 class PictureList;
@@ -237,6 +238,8 @@ public:
   // Opens the folder, picture or playlist named on the command line (app/start_target.cpp).
   void openStartTarget(const StartTarget& target);
   Dialogs& dialogs() { return *dialogs_; }
+  // The menus' icons, drawn once for the window (window/app/icons.h).
+  const ImageList& imageList() const { return *imageList_; }
   const WindowFiles& files() const { return files_; }
 
 protected:
@@ -312,6 +315,7 @@ private:
   // The program's one printer, holding what its dialogs chose for the whole run.
   std::unique_ptr<PicturePrinter> picturePrinter_;
 
+  std::unique_ptr<ImageList> imageList_;
   WindowFiles files_;
   std::unique_ptr<Dialogs> dialogs_;
   VolumeProbe volumeReady_;

@@ -1,13 +1,13 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
+#include "core/show/rotation.h"
+#include "core/show/shown_entry.h"
+#include "core/show/step_prediction.h"
+#include "core/show/stepping.h"
 #include "window/form/file_name_text.h"
 #include "window/form/load_ahead.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/show/rotation.h"
-#include "core/show/shown_entry.h"
-#include "core/show/step_prediction.h"
-#include "core/show/stepping.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -120,7 +120,7 @@ bool TForm1::showEntry(std::int32_t index) {
   // A picture read at this moment decodes into memory a picture that left the screen gave up.
   QImage display;
   ShownEntry entry = loadEntry(
-      nameBytes(PictureFolder), nameBytes(ListBox1->text(index)), *fileLookup_,
+      nameBytes(PictureFolder), nameBytes(entryAsFileName(ListBox1->text(index))), *fileLookup_,
       [this, &display](const std::string& path) -> std::optional<Bitmap> {
         std::optional<PreparedPicture> prepared =
             loadAhead_->take(path, PictureArea::displayLimit());
@@ -164,8 +164,8 @@ void TForm1::prepareNextPicture() {
       entryAfterStep(expectedStep(lastStep_, showRunning()), CurrentIndex, ListBox1->count(),
                      rbAll->isChecked(), [this](std::int32_t i) { return entryChecked(i); });
   if (next) {
-    const EntryFile file =
-        locateEntry(nameBytes(PictureFolder), nameBytes(ListBox1->text(*next)), *fileLookup_);
+    const EntryFile file = locateEntry(
+        nameBytes(PictureFolder), nameBytes(entryAsFileName(ListBox1->text(*next))), *fileLookup_);
     // The picture on screen is not read again: in a folder of one picture every step comes
     // back to it, and holding it twice would double what the show needs.
     const bool onScreen = shownPicture_ && shownPicture_->path == file.path;

@@ -1,9 +1,9 @@
+#include "core/files/colour_names.h"
+#include "support/window_fixture.h"
 #include "window/app/icons.h"
 #include "window/form/display_panel.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/files/colour_names.h"
-#include "support/window_fixture.h"
 
 #include <QFile>
 #include <QFrame>
@@ -24,7 +24,7 @@ protected:
   }
   QRect drawn() const { return form->Image1->pictureRect(); }
   bool iconIs(const QAction* item, int index) const {
-    return item->icon().cacheKey() == imageListIcon(index).cacheKey();
+    return item->icon().cacheKey() == form->imageList().icon(index).cacheKey();
   }
 };
 
