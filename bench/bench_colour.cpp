@@ -40,7 +40,7 @@ void BM_Open(benchmark::State& state, bool adobeRgb, QSize screen) {
 
 void BM_DisplayTransform(benchmark::State& state, QSize size) {
   const SharedColourProfile adobe = ColourProfile::fromIcc(test::adobeRgbProfile());
-  const std::shared_ptr<const DisplayTransform> transform =
+  const std::unique_ptr<const DisplayTransform> transform =
       DisplayTransform::between(adobe.get(), nullptr);
   QImage image(size, QImage::Format_RGB32);
   image.fill(qRgb(200, 120, 40));

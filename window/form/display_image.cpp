@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -52,14 +51,11 @@ int reductionFactor(const Bitmap& b, QSize limit) {
   return std::max({1, fx, fy});
 }
 
-std::mutex screenMutex;
-SharedColourProfile screen;
-
 // The display image's colours converted where the picture's colour space is not the screen's.
 // It is made no larger than the screen, so this costs a screenful of pixels at most whatever the
 // picture's size.
 void convertColours(QImage& image, const ColourProfile* picture, const ColourProfile* screen) {
-  const std::shared_ptr<const DisplayTransform> transform =
+  const std::unique_ptr<const DisplayTransform> transform =
       DisplayTransform::between(picture, screen);
   if (transform == nullptr)
     return;
@@ -82,20 +78,6 @@ void convertColours(QImage& image, const ColourProfile* picture, const ColourPro
 }
 
 } // namespace
-
-void setScreenProfile(SharedColourProfile profile) {
-  const std::lock_guard lock(screenMutex);
-  screen = std::move(profile);
-}
-
-SharedColourProfile screenProfile() {
-  const std::lock_guard lock(screenMutex);
-  return screen;
-}
-
-QImage toDisplayImage(const Bitmap& b, QSize limit) {
-  return toDisplayImage(b, limit, screenProfile().get());
-}
 
 QImage toDisplayImage(const Bitmap& b, QSize limit, const ColourProfile* screen) {
   if (b.isEmpty())

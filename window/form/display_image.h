@@ -16,13 +16,6 @@ class Bitmap;
 // screen can be shown, and a photograph of tens of megapixels then costs one pass.
 // Its colours are the screen's: a picture with a profile of its own, or a screen with one, has
 // its values converted on the way (the bitmap keeps the file's). `screen` null means sRGB.
-QImage toDisplayImage(const Bitmap& bitmap, QSize limit, const ColourProfile* screen);
-// The same for the screen's colour space as last set.
-QImage toDisplayImage(const Bitmap& bitmap, QSize limit);
-
-// The colour space of the screen the pictures are shown on, for every display copy made from
-// then on, on any thread: the profile the desktop publishes, null (sRGB) where it publishes none.
-void setScreenProfile(SharedColourProfile profile);
-SharedColourProfile screenProfile();
+QImage toDisplayImage(const Bitmap& bitmap, QSize limit, const ColourProfile* screen = nullptr);
 
 } // namespace lantavue

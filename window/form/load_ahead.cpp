@@ -113,7 +113,7 @@ void LoadAhead::read(std::uint64_t id, const std::string& path, PictureKind kind
   std::optional<Ready> result;
   try {
     if (std::optional<PreparedFile> file = readAhead(path, kind, &pool_, reader_)) {
-      QImage display = toDisplayImage(file->bitmap, displayLimit);
+      QImage display = toDisplayImage(file->bitmap, displayLimit, screen_.get());
       result = Ready{std::move(*file), std::move(display), displayLimit};
     }
   } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/picture_file.h"
+#include "core/picture/colour/colour_profile.h"
 #include "core/picture/pixel_pool.h"
 #include "core/base/worker_thread.h"
 #include "core/show/read_ahead.h"
@@ -43,6 +44,8 @@ public:
   void setRunner(std::unique_ptr<TaskRunner> runner);
   // Reads pictures with `reader` from now on (tests count what is read). Set before reading.
   void setReader(PictureReader reader) { reader_ = std::move(reader); }
+  // Makes display copies in the screen's colours (null: sRGB). Set before reading.
+  void setScreenProfile(SharedColourProfile screen) { screen_ = std::move(screen); }
 
   // Reads the picture at `path` ahead, with a display copy for `displayLimit`, unless that is
   // already held or under way. Whatever else was held is dropped.
@@ -86,6 +89,7 @@ private:
   int taken_ = 0;
 
   PictureReader reader_ = readPictureFile;
+  SharedColourProfile screen_;
   // One buffer: one read runs at a time, and it needs one.
   PixelMemoryPool pool_{1};
   std::unique_ptr<TaskRunner> runner_; // last: stopped first, while the rest is still there

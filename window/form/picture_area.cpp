@@ -12,10 +12,8 @@
 
 namespace lantavue {
 
-PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent), screen_(publishedScreenProfile()) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-  // Display copies, here and those read ahead, are made in the screen's colours.
-  setScreenProfile(publishedScreenProfile());
 }
 
 // No display copy larger than the largest size the area could ever take.
@@ -32,7 +30,8 @@ void PictureArea::setBitmap(Bitmap bitmap) {
 
 Bitmap PictureArea::replaceBitmap(Bitmap bitmap, QImage display) {
   Bitmap old = std::exchange(bitmap_, std::move(bitmap));
-  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit()) : std::move(display);
+  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit(), screen_.get())
+                              : std::move(display);
   scaled_ = QImage();
   update();
   return old;

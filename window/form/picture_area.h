@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture/bitmap.h"
+#include "core/picture/colour/colour_profile.h"
 
 #include <QImage>
 #include <QWidget>
@@ -26,6 +27,9 @@ public:
 
   // The size display copies are reduced to: the largest screen, in device pixels.
   static QSize displayLimit();
+  // The colours display copies are made in: the profile the desktop published for the screen
+  // when the area was made, null for sRGB.
+  const SharedColourProfile& screenProfile() const { return screen_; }
 
   bool stretch() const { return stretch_; }
   void setStretch(bool on);
@@ -44,6 +48,7 @@ private:
   QImage display_; // the bitmap converted once for drawing
   QImage scaled_;  // the display image at the last drawn size
   bool stretch_ = false;
+  SharedColourProfile screen_;
 };
 
 } // namespace lantavue

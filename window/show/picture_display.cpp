@@ -47,6 +47,7 @@ std::optional<Step> stepOfOrigin(const QString& origin) {
 
 void TForm1::connectShow() {
   loadAhead_ = std::make_unique<LoadAhead>(std::make_unique<WorkerThread>());
+  loadAhead_->setScreenProfile(Image1->screenProfile());
   connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
   // What the next step shows can change between steps: the show mode, the check marks, and
   // Run or Pause (queued, so that it comes after the run state has changed).

@@ -2,9 +2,6 @@
 
 #include "core/picture/colour/lcms_profile.h"
 
-#include <algorithm>
-#include <mutex>
-
 namespace lantavue {
 
 namespace {
@@ -49,24 +46,12 @@ bool inUnitRange(double v) {
 std::shared_ptr<const ColourProfile> ColourProfile::fromIcc(std::span<const std::uint8_t> bytes) {
   if (bytes.empty())
     return nullptr;
-  // The photographs of a folder mostly carry one camera's or editor's profile: the last one
-  // checked is shared by the next picture that carries the same bytes.
-  static std::mutex mutex;
-  static std::shared_ptr<const ColourProfile> last;
-  {
-    const std::lock_guard lock(mutex);
-    if (last && std::ranges::equal(last->icc(), bytes))
-      return last;
-  }
   const LcmsProfile profile(
       cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
   if (!convertsRgb(profile.profile))
     return nullptr;
-  auto checked = std::make_shared<const ColourProfile>(
+  return std::make_shared<const ColourProfile>(
       std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false);
-  const std::lock_guard lock(mutex);
-  last = checked;
-  return checked;
 }
 
 std::shared_ptr<const ColourProfile>
@@ -96,11 +81,7 @@ ColourProfile::fromGammaAndChromaticities(double fileGamma, const Chromaticities
 }
 
 std::shared_ptr<const ColourProfile> ColourProfile::srgb() {
-  static const std::shared_ptr<const ColourProfile> srgb = [] {
-    const LcmsProfile profile(cmsCreate_sRGBProfile());
-    return std::make_shared<const ColourProfile>(savedBytes(profile.profile), true);
-  }();
-  return srgb;
+  return std::make_shared<const ColourProfile>(std::vector<std::uint8_t>(), true);
 }
 
 } // namespace lantavue

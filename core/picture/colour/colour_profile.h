@@ -28,7 +28,7 @@ public:
   // sRGB named as such (a PNG's sRGB chunk) rather than by a profile of its own.
   static std::shared_ptr<const ColourProfile> srgb();
 
-  // The profile's bytes as a file carries them (for sRGB, an sRGB profile made here).
+  // The profile's bytes as a file carries them; none for sRGB named as such.
   const std::vector<std::uint8_t>& icc() const { return icc_; }
   // Named sRGB: the PNG writer names it again with an sRGB chunk, the JPEG writer leaves it out,
   // as a JPEG without a profile is taken as sRGB.

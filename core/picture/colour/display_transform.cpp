@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <optional>
 
 namespace lantavue {
@@ -159,45 +158,12 @@ DisplayTransform::DisplayTransform(std::unique_ptr<const Shaper> shaper)
 
 DisplayTransform::DisplayTransform(void* transform) : transform_(transform) {}
 
-namespace {
-
-// The bytes of a profile other than sRGB, empty for sRGB.
-std::span<const std::uint8_t> keyOf(const ColourProfile* profile) {
-  return isSrgb(profile) ? std::span<const std::uint8_t>() : std::span(profile->icc());
-}
-
-} // namespace
-
-std::shared_ptr<const DisplayTransform> DisplayTransform::between(const ColourProfile* picture,
+std::unique_ptr<const DisplayTransform> DisplayTransform::between(const ColourProfile* picture,
                                                                   const ColourProfile* screen) {
   if (isSrgb(picture) && isSrgb(screen))
     return nullptr;
   if (!isSrgb(picture) && !isSrgb(screen) && picture->icc() == screen->icc())
     return nullptr;
-  static std::mutex mutex;
-  static struct {
-    std::vector<std::uint8_t> picture, screen;
-    std::shared_ptr<const DisplayTransform> transform;
-  } last;
-  {
-    const std::lock_guard lock(mutex);
-    if (last.transform && std::ranges::equal(last.picture, keyOf(picture)) &&
-        std::ranges::equal(last.screen, keyOf(screen)))
-      return last.transform;
-  }
-  std::shared_ptr<const DisplayTransform> made = make(picture, screen);
-  if (made) {
-    const std::lock_guard lock(mutex);
-    const std::span<const std::uint8_t> p = keyOf(picture), s = keyOf(screen);
-    last.picture.assign(p.begin(), p.end());
-    last.screen.assign(s.begin(), s.end());
-    last.transform = made;
-  }
-  return made;
-}
-
-std::shared_ptr<const DisplayTransform> DisplayTransform::make(const ColourProfile* picture,
-                                                               const ColourProfile* screen) {
   const LcmsProfile from(open(picture));
   const LcmsProfile to(open(screen));
   if (from.profile == nullptr || to.profile == nullptr)
@@ -205,7 +171,7 @@ std::shared_ptr<const DisplayTransform> DisplayTransform::make(const ColourProfi
   if (std::unique_ptr<const Shaper> shaper = makeShaper(from.profile, to.profile)) {
     if (leavesAsTheyAre(*shaper))
       return nullptr;
-    return std::shared_ptr<const DisplayTransform>(new DisplayTransform(std::move(shaper)));
+    return std::unique_ptr<const DisplayTransform>(new DisplayTransform(std::move(shaper)));
   }
   if (sameColours(from.profile, to.profile))
     return nullptr;
@@ -217,7 +183,7 @@ std::shared_ptr<const DisplayTransform> DisplayTransform::make(const ColourProfi
                          cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOCACHE | cmsFLAGS_HIGHRESPRECALC);
   if (transform == nullptr)
     return nullptr;
-  return std::shared_ptr<const DisplayTransform>(new DisplayTransform(transform));
+  return std::unique_ptr<const DisplayTransform>(new DisplayTransform(transform));
 }
 
 DisplayTransform::~DisplayTransform() {

@@ -15,9 +15,7 @@ public:
   // The conversion from `picture` to `screen` colours (null for either means sRGB), or null
   // when there is nothing to convert: the two are the same colours, as for the common picture
   // without a profile on a screen without one, or a profile that fails to convert.
-  // The last conversion made is kept and given again for the same two profiles, as a folder's
-  // photographs mostly share one.
-  static std::shared_ptr<const DisplayTransform> between(const ColourProfile* picture,
+  static std::unique_ptr<const DisplayTransform> between(const ColourProfile* picture,
                                                          const ColourProfile* screen);
   ~DisplayTransform();
   DisplayTransform(const DisplayTransform&) = delete;
@@ -34,8 +32,6 @@ public:
   static void convertWith(const Shaper& shaper, std::uint32_t* pixels, std::size_t count);
 
 private:
-  static std::shared_ptr<const DisplayTransform> make(const ColourProfile* picture,
-                                                      const ColourProfile* screen);
   explicit DisplayTransform(std::unique_ptr<const Shaper> shaper);
   explicit DisplayTransform(void* transform);
 

@@ -2,9 +2,13 @@
 // _ICC_PROFILE), read through the window's own connection. ctest runs this file on an X server
 // of its own (xvfb-run) with the xcb platform.
 #include "core/picture/bitmap.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 #include "support/test_profiles.h"
-#include "window/form/display_image.h"
+#include "window/form/load_ahead.h"
+#include "window/form/main_window.h"
 #include "window/form/picture_area.h"
+#include "window/form/picture_list.h"
 #include "window/form/screen_profile.h"
 
 #include <QGuiApplication>
@@ -37,7 +41,6 @@ protected:
   void TearDown() override {
     if (connection != nullptr)
       unpublish();
-    setScreenProfile(nullptr);
   }
   // Sets the property as colord does, and waits until the server has it.
   void publish(const std::vector<std::uint8_t>& bytes) {
@@ -82,16 +85,41 @@ TEST_F(ScreenProfileTest, TheRootWindowsProfileIsTheScreensColourSpace) {
   ASSERT_TRUE(published);
   EXPECT_EQ(published->icc(), adobe);
 
-  // The picture area takes it for every display copy: sRGB red on an Adobe RGB screen is
+  // The picture area takes it for its display copies: sRGB red on an Adobe RGB screen is
   // Adobe RGB's (219, 0, 0), and a picture in the screen's own colours is drawn as it is.
-  const PictureArea area;
-  ASSERT_TRUE(screenProfile());
-  EXPECT_EQ(screenProfile()->icc(), adobe);
-  const QImage srgbRed = toDisplayImage(solid(255, 0, 0), QSize(100, 100));
-  EXPECT_TRUE(near(srgbRed.pixel(1, 1), 219, 0, 0)) << std::hex << srgbRed.pixel(1, 1);
+  PictureArea area;
+  ASSERT_TRUE(area.screenProfile());
+  EXPECT_EQ(area.screenProfile()->icc(), adobe);
+  area.resize(20, 20);
+  area.setBitmap(solid(255, 0, 0));
+  const QRgb srgbRed = area.grab().toImage().pixel(area.pictureRect().center());
+  EXPECT_TRUE(near(srgbRed, 219, 0, 0)) << std::hex << srgbRed;
   Bitmap adobeRed = solid(255, 0, 0);
   adobeRed.setColourProfile(ColourProfile::fromIcc(adobe));
-  EXPECT_EQ(toDisplayImage(adobeRed, QSize(100, 100)).pixel(1, 1), qRgb(255, 0, 0));
+  area.setBitmap(std::move(adobeRed));
+  EXPECT_EQ(area.grab().toImage().pixel(area.pictureRect().center()), qRgb(255, 0, 0));
+}
+
+// The window's read ahead makes its display copies in the screen's colours too.
+TEST_F(ScreenProfileTest, PicturesReadAheadAreDrawnInTheScreensColours) {
+  publish(adobeRgbProfile());
+  TempFolder home;
+  TempFolder pictures;
+  for (const char* name : {"a.bmp", "b.bmp"})
+    pictures.write(QString::fromUtf8(name), solidBmp(8, 8, 0xFF0000));
+  TForm1 form(WindowFiles{home.file("lantavue.ini"), home.file("lantavue.chm")},
+              std::make_unique<ScriptedDialogs>());
+  form.show();
+  form.ListBox1->entries().setEntries(
+      {{QStringLiteral("a.bmp"), true}, {QStringLiteral("b.bmp"), true}});
+  form.PictureFolder = pictures.path();
+  form.CurrentIndex = 0;
+  form.ShowImage(form.CurrentIndex, QStringLiteral("ListBox1"));
+  form.loadAhead().waitUntilIdle();
+  form.btnNextClick();
+  ASSERT_EQ(form.loadAhead().picturesTaken(), 1);
+  const QRgb drawn = form.Image1->grab().toImage().pixel(form.Image1->pictureRect().center());
+  EXPECT_TRUE(near(drawn, 219, 0, 0)) << std::hex << drawn;
 }
 
 TEST_F(ScreenProfileTest, APublishedPropertyThatIsNoProfileMeansSrgb) {

@@ -38,7 +38,7 @@ std::uint32_t converted(const DisplayTransform& t, std::uint32_t pixel) {
 TEST(DisplayTransform, AdobeRgbValuesAreShownAsTheirSrgbColours) {
   const SharedColourProfile adobe = ColourProfile::fromIcc(adobeRgbProfile());
   ASSERT_TRUE(adobe);
-  const std::shared_ptr<const DisplayTransform> toSrgb =
+  const std::unique_ptr<const DisplayTransform> toSrgb =
       DisplayTransform::between(adobe.get(), nullptr);
   ASSERT_TRUE(toSrgb);
   EXPECT_TRUE(near(converted(*toSrgb, word(255, 0, 0)), word(255, 0, 0)));
@@ -49,7 +49,7 @@ TEST(DisplayTransform, AdobeRgbValuesAreShownAsTheirSrgbColours) {
   EXPECT_TRUE(near(converted(*toSrgb, word(0, 0, 0)), word(0, 0, 0)));
 
   // And on an Adobe RGB screen a picture without a profile (sRGB) the other way.
-  const std::shared_ptr<const DisplayTransform> fromSrgb =
+  const std::unique_ptr<const DisplayTransform> fromSrgb =
       DisplayTransform::between(nullptr, adobe.get());
   ASSERT_TRUE(fromSrgb);
   EXPECT_TRUE(near(converted(*fromSrgb, word(255, 0, 0)), word(219, 0, 0), 2));
@@ -58,7 +58,7 @@ TEST(DisplayTransform, AdobeRgbValuesAreShownAsTheirSrgbColours) {
 
 TEST(DisplayTransform, ManyPixelsAreConvertedEachOnItsOwnWithTheTopByteKept) {
   const SharedColourProfile adobe = ColourProfile::fromIcc(adobeRgbProfile());
-  const std::shared_ptr<const DisplayTransform> t = DisplayTransform::between(adobe.get(), nullptr);
+  const std::unique_ptr<const DisplayTransform> t = DisplayTransform::between(adobe.get(), nullptr);
   ASSERT_TRUE(t);
   std::vector<std::uint32_t> pixels(1000);
   for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -134,7 +134,7 @@ TEST(DisplayTransform, EveryRouteGivesTheExactConversionsColours) {
                  : (c.screen ? ColourProfile::fromIcc(*c.screen) : nullptr);
     ASSERT_TRUE(onTables ? screen != nullptr : (c.picture ? picture != nullptr : screen != nullptr))
         << c.what;
-    const std::shared_ptr<const DisplayTransform> t =
+    const std::unique_ptr<const DisplayTransform> t =
         DisplayTransform::between(picture.get(), screen.get());
     ASSERT_TRUE(t) << c.what;
     const std::vector<std::uint8_t>& fromBytes = picture ? picture->icc() : srgb;
@@ -213,7 +213,7 @@ TEST(ColourProfile, GammaAndChromaticitiesMakeTheProfileTheyDescribe) {
        kAdobePrimaries[1][0], kAdobePrimaries[1][1], kAdobePrimaries[2][0], kAdobePrimaries[2][1]});
   ASSERT_TRUE(made);
   EXPECT_FALSE(made->icc().empty());
-  const std::shared_ptr<const DisplayTransform> t = DisplayTransform::between(made.get(), nullptr);
+  const std::unique_ptr<const DisplayTransform> t = DisplayTransform::between(made.get(), nullptr);
   ASSERT_TRUE(t);
   EXPECT_TRUE(near(converted(*t, word(219, 0, 0)), word(255, 0, 0), 2));
   EXPECT_TRUE(near(converted(*t, word(144, 255, 60)), word(0, 255, 0), 2));
