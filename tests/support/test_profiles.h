@@ -125,41 +125,58 @@ inline std::vector<std::uint8_t> pngFixed(std::initializer_list<double> values) 
 
 namespace lantavue::test {
 
-// A display profile of tables rather than matrices and curves (as some calibration tools make):
-// Adobe RGB sampled on a grid into an A2B0 table to Lab and a B2A0 table back.
-inline std::vector<std::uint8_t> adobeRgbTableProfile() {
-  const std::vector<std::uint8_t> adobeBytes = adobeRgbProfile();
-  cmsHPROFILE adobe =
-      cmsOpenProfileFromMem(adobeBytes.data(), static_cast<cmsUInt32Number>(adobeBytes.size()));
+// Writes into `profile` an A2B0 table to Lab and a B2A0 table back, sampled on a grid from the
+// colours of the profile `colours`.
+inline void writeTables(cmsHPROFILE profile, const std::vector<std::uint8_t>& colours) {
+  cmsHPROFILE source =
+      cmsOpenProfileFromMem(colours.data(), static_cast<cmsUInt32Number>(colours.size()));
   cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
-  cmsHTRANSFORM toLab = cmsCreateTransform(adobe, TYPE_RGB_16, lab, TYPE_LabV2_16,
+  cmsHTRANSFORM toLab = cmsCreateTransform(source, TYPE_RGB_16, lab, TYPE_LabV2_16,
                                            INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
-  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_LabV2_16, adobe, TYPE_RGB_16,
+  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_LabV2_16, source, TYPE_RGB_16,
                                              INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
   const auto sample = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
     cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), in, out, 1);
     return 1;
   };
-  cmsHPROFILE table = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(table, 2.1);
-  cmsSetDeviceClass(table, cmsSigDisplayClass);
-  cmsSetColorSpace(table, cmsSigRgbData);
-  cmsSetPCS(table, cmsSigLabData);
-  cmsWriteTag(table, cmsSigMediaWhitePointTag, cmsD50_XYZ());
   for (const auto& [tag, transform] :
        {std::pair{cmsSigAToB0Tag, toLab}, std::pair{cmsSigBToA0Tag, fromLab}}) {
     cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
     cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 33, 3, 3, nullptr);
     cmsStageSampleCLut16bit(grid, sample, transform, 0);
     cmsPipelineInsertStage(pipeline, cmsAT_END, grid);
-    cmsWriteTag(table, tag, pipeline);
+    cmsWriteTag(profile, tag, pipeline);
     cmsPipelineFree(pipeline);
   }
   cmsDeleteTransform(toLab);
   cmsDeleteTransform(fromLab);
   cmsCloseProfile(lab);
-  cmsCloseProfile(adobe);
+  cmsCloseProfile(source);
+}
+
+// A display profile of tables rather than matrices and curves (as some calibration tools make):
+// Adobe RGB sampled on a grid.
+inline std::vector<std::uint8_t> adobeRgbTableProfile() {
+  cmsHPROFILE table = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(table, 2.1);
+  cmsSetDeviceClass(table, cmsSigDisplayClass);
+  cmsSetColorSpace(table, cmsSigRgbData);
+  cmsSetPCS(table, cmsSigLabData);
+  cmsWriteTag(table, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  writeTables(table, adobeRgbProfile());
   return profileBytes(table);
+}
+
+// Adobe RGB's matrices and curves with tables of sRGB's colours beside them, which a conversion
+// takes in their place.
+inline std::vector<std::uint8_t> adobeMatrixWithSrgbTables() {
+  const std::vector<std::uint8_t> adobe = adobeRgbProfile();
+  cmsHPROFILE profile =
+      cmsOpenProfileFromMem(adobe.data(), static_cast<cmsUInt32Number>(adobe.size()));
+  cmsSetProfileVersion(profile, 2.1);
+  cmsSetPCS(profile, cmsSigLabData);
+  writeTables(profile, srgbProfile());
+  return profileBytes(profile);
 }
 
 } // namespace lantavue::test

@@ -93,6 +93,11 @@ struct MatrixAndCurves {
 std::optional<MatrixAndCurves> matrixAndCurves(cmsHPROFILE profile) {
   if (!cmsIsMatrixShaper(profile) || cmsGetColorSpace(profile) != cmsSigRgbData)
     return std::nullopt;
+  // A profile that also has tables is converted through them, as lcms2 prefers them.
+  for (const cmsTagSignature table : {cmsSigAToB0Tag, cmsSigBToA0Tag, cmsSigAToB1Tag,
+                                      cmsSigBToA1Tag, cmsSigDToB0Tag, cmsSigBToD0Tag})
+    if (cmsIsTag(profile, table))
+      return std::nullopt;
   const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
                                         cmsSigBlueColorantTag};
   const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
@@ -149,9 +154,13 @@ std::unique_ptr<const DisplayTransform::Shaper> makeShaper(cmsHPROFILE from, cms
 
 } // namespace
 
+namespace {
+
 // Whether the tables give every colour of a grid through the cube, and every level of each
 // channel, its own value back: an sRGB profile of a photograph's own on an sRGB screen.
 bool leavesAsTheyAre(const DisplayTransform::Shaper& shaper);
+
+} // namespace
 
 DisplayTransform::DisplayTransform(std::unique_ptr<const Shaper> shaper)
     : shaper_(std::move(shaper)) {}
@@ -229,6 +238,8 @@ void DisplayTransform::convert(std::uint32_t* pixels, std::size_t count) const {
   }
 }
 
+namespace {
+
 bool leavesAsTheyAre(const DisplayTransform::Shaper& shaper) {
   std::vector<std::uint32_t> colours;
   for (std::uint32_t v = 0; v < 256; ++v)
@@ -241,5 +252,7 @@ bool leavesAsTheyAre(const DisplayTransform::Shaper& shaper) {
   DisplayTransform::convertWith(shaper, converted.data(), converted.size());
   return converted == colours;
 }
+
+} // namespace
 
 } // namespace lantavue

@@ -103,6 +103,7 @@ TEST(DisplayTransform, EveryRouteGivesTheExactConversionsColours) {
     cmsFreeToneCurve(curve);
   }
   const std::vector<std::uint8_t> srgb = srgbProfile();
+  const std::vector<std::uint8_t> matrixAndTables = adobeMatrixWithSrgbTables();
   const struct {
     const char* what;
     const std::vector<std::uint8_t>* picture;
@@ -115,6 +116,7 @@ TEST(DisplayTransform, EveryRouteGivesTheExactConversionsColours) {
       {"sRGB on a wide gamut of gamma 1.8", nullptr, &gamma18, 1},
       // lcms2's own 8-bit route, compared with itself on R, G, B bytes.
       {"Adobe RGB on a screen profile of tables", &adobe, nullptr, 0},
+      {"a matrix profile with tables of its own, on Adobe RGB", &matrixAndTables, &adobe, 0},
   };
   const std::vector<std::uint8_t> tables = adobeRgbTableProfile();
   std::vector<std::uint32_t> colours;
@@ -128,12 +130,13 @@ TEST(DisplayTransform, EveryRouteGivesTheExactConversionsColours) {
     colours.push_back(0xFF000000u | (random() & 0xFFFFFFu));
   for (const auto& c : cases) {
     const bool onTables = std::string_view(c.what).find("tables") != std::string_view::npos;
+    const bool tableScreen = onTables && c.screen == nullptr;
     const SharedColourProfile picture = c.picture ? ColourProfile::fromIcc(*c.picture) : nullptr;
     const SharedColourProfile screen =
-        onTables ? ColourProfile::fromIcc(tables)
-                 : (c.screen ? ColourProfile::fromIcc(*c.screen) : nullptr);
-    ASSERT_TRUE(onTables ? screen != nullptr : (c.picture ? picture != nullptr : screen != nullptr))
-        << c.what;
+        tableScreen ? ColourProfile::fromIcc(tables)
+                    : (c.screen ? ColourProfile::fromIcc(*c.screen) : nullptr);
+    ASSERT_TRUE(c.picture == nullptr || picture != nullptr) << c.what;
+    ASSERT_TRUE((c.screen == nullptr && !tableScreen) || screen != nullptr) << c.what;
     const std::unique_ptr<const DisplayTransform> t =
         DisplayTransform::between(picture.get(), screen.get());
     ASSERT_TRUE(t) << c.what;
