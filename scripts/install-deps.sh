@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
+  # the Wayland platform, for a native window in a Wayland session
+  qt6-wayland
   # the desktop's file types, which the save dialog asks whether a suffix is an extension
   shared-mime-info
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
