@@ -33,6 +33,9 @@ packages=(
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
   # its Python client
   dbus-daemon at-spi2-core python3-pyatspi
+  # the same under Wayland: a headless compositor and the headers of its library, for the
+  # module that gives it a keyboard
+  weston libweston-10-dev
 )
 
 # The Turkish locale the case-rule test runs under, made once.
