@@ -26,8 +26,11 @@ packages=(
   # the help file: its compiler, a reader library's tools for its test, a viewer, and the
   # desktop opener through which the program hands the file to that viewer
   fp-utils-3.2.2 libchm-bin xchm xdg-utils
-  # installing: the desktop entry's checker
-  desktop-file-utils
+  # installing: the desktop entry's and the AppStream metainfo's checkers
+  desktop-file-utils appstream
+  # the Debian package: CPack's dependency scan (dpkg-shlibdeps, and file to find the programs)
+  # and the package's checker
+  dpkg-dev file lintian
   # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
   xvfb openbox xdotool x11-utils x11-apps
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
