@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
+  # the Wayland platform, for a native window in a Wayland session
+  qt6-wayland
   # the desktop's file types, which the save dialog asks whether a suffix is an extension
   shared-mime-info
   libjpeg62-turbo-dev libpng-dev libgif-dev zlib1g-dev libssl-dev
@@ -26,8 +28,11 @@ packages=(
   # the help file: its compiler, a reader library's tools for its test, a viewer, and the
   # desktop opener through which the program hands the file to that viewer
   fp-utils-3.2.2 libchm-bin xchm xdg-utils
-  # installing: the desktop entry's checker
-  desktop-file-utils
+  # installing: the desktop entry's and the AppStream metainfo's checkers
+  desktop-file-utils appstream
+  # the Debian package: CPack's dependency scan (dpkg-shlibdeps, and file to find the programs)
+  # and the package's checker
+  dpkg-dev file lintian
   # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
   xvfb openbox xdotool x11-utils x11-apps
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
@@ -36,6 +41,9 @@ packages=(
   # the desktop's player controls driven as the desktop drives them, on a session bus of the
   # tests' own
   libglib2.0-bin dbus-bin
+  # the same under Wayland: a headless compositor and the headers of its library, for the
+  # module that gives it a keyboard
+  weston libweston-10-dev
 )
 
 # The Turkish locale the case-rule test runs under, made once.
