@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  # the checks of the source: the repository's clang-format style
+  clang-format
   qt6-base-dev libgl1-mesa-dev qt6-gtk-platformtheme
   # the Wayland platform, for a native window in a Wayland session
   qt6-wayland
@@ -33,6 +35,8 @@ packages=(
   # the Debian package: CPack's dependency scan (dpkg-shlibdeps, and file to find the programs)
   # and the package's checker
   dpkg-dev file lintian
+  # the libFuzzer targets (fuzz/): Clang and its sanitizer and fuzzer runtimes
+  clang libclang-rt-14-dev
   # the end-to-end tests: an X server, a window manager, real input, window queries and dumps
   xvfb openbox xdotool x11-utils x11-apps
   # and reading the window as a screen reader does: a D-Bus session, the accessibility bus and
