@@ -45,6 +45,7 @@ TForm1::TForm1(WindowFiles files, std::unique_ptr<Dialogs> dialogs, VolumeProbe 
   connectViewOptions();
   connectMenuEnabling();
   connectHelp();
+  connectDesktop();
 
   // The design's client area; the menu bar comes on top of it.
   const QSize client(657, 414);
@@ -59,6 +60,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::guarded(const std::function<void()>& handler) {
   runGuarded(*dialogs_, this, handler);
+  desktopLooksAgain();
 }
 
 void TForm1::connectApp() {
@@ -93,10 +95,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   });
   // A close question that failed part-way (a playlist that could not be saved)
   // keeps the window open.
-  if (finished && canClose)
+  if (finished && canClose) {
+    leaveDesktop();
     event->accept();
-  else
+  } else {
     event->ignore();
+  }
 }
 
 void TForm1::setStepButtonsEnabled(bool enabled) {

@@ -35,11 +35,19 @@ class DisplayPanel;
 class FileLookup;
 class ImageList;
 class LoadAhead;
+class MediaPlayer;
 class PictureArea;
 class PictureList;
 class PicturePrinter;
+class ScreenAwake;
 struct MenuState;
 struct StartTarget;
+
+// Deletes the window's desktop objects where they are complete (desktop/desktop_commands.cpp).
+struct DesktopDeleter {
+  void operator()(ScreenAwake* screen) const;
+  void operator()(MediaPlayer* player) const;
+};
 
 // Where the window keeps the files beside the program.
 struct WindowFiles {
@@ -264,10 +272,20 @@ private:
   void connectSaveCommands();
   void connectRenameCommands();
   void connectPrintCommands();
+  void connectDesktop();
   // Connects a signal to a handler run inside the error guard (app/main_window.cpp).
   template <typename Sender, typename Signal, typename Handler>
   void wire(Sender* sender, Signal signal, Handler handler);
   void guarded(const std::function<void()>& handler);
+
+  // The desktop (desktop/desktop_commands.cpp): the screen stays awake while a show runs, as
+  // btnRunClick tells each time the caption changes; the desktop's player controls look at the
+  // window again after every guarded handler; a close that goes through lets go of both.
+  void runStateChanged();
+  void desktopLooksAgain();
+  void leaveDesktop();
+  std::unique_ptr<ScreenAwake, DesktopDeleter> screenAwake_;
+  std::unique_ptr<MediaPlayer, DesktopDeleter> mediaPlayer_;
 
   // Shared by several subsystems (app/main_window.cpp).
   void setStepButtonsEnabled(bool enabled);
@@ -306,8 +324,10 @@ private:
   // What the menus' enabling reads when one opens (app/menu_state.cpp).
   MenuState menuState() const;
 
-  // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
+  // The window frame's widths when full-screen mode was entered, and whether the window was
+  // maximised then (view/full_screen.cpp).
   QMargins savedFrameMargins_;
+  bool savedMaximised_ = false;
   // Hands the help file to the desktop (view/help_commands.cpp).
   UrlOpener openUrl_;
   // The file type last chosen in the save picture dialog, 1 to 4; the dialog keeps it for the run.

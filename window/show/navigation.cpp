@@ -78,6 +78,7 @@ void TForm1::btnRunClick() {
     btnRotate->setEnabled(true);
     btnRotateRev->setEnabled(true);
   }
+  runStateChanged();
 }
 
 void TForm1::btnIntervalClick() {
