@@ -63,7 +63,7 @@ Bitmap Bitmap::zeroed(std::int32_t width, std::int32_t height, PixelFormat forma
 
 Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
-      palette_(other.palette_) {
+      palette_(other.palette_), profile_(other.profile_) {
   if (other.pixels_) {
     pixels_ = allocatePixelMemory(byteCount());
     std::memcpy(pixels_.get(), other.pixels_.get(), byteCount());
@@ -80,7 +80,8 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
-      pixels_(std::move(other.pixels_)), palette_(std::move(other.palette_)) {
+      pixels_(std::move(other.pixels_)), palette_(std::move(other.palette_)),
+      profile_(std::move(other.profile_)) {
   other.width_ = other.height_ = 0;
   other.stride_ = 0;
 }
@@ -92,6 +93,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   stride_ = other.stride_;
   pixels_ = std::move(other.pixels_);
   palette_ = std::move(other.palette_);
+  profile_ = std::move(other.profile_);
   other.width_ = other.height_ = 0;
   other.stride_ = 0;
   return *this;

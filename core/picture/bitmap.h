@@ -9,6 +9,8 @@
 
 namespace lantavue {
 
+class ColourProfile;
+
 // The pixel layouts a shown picture can have. They follow the DIB conventions:
 // 16-bit pixels are little-endian words, 24-bit pixels are B, G, R bytes and
 // 32-bit pixels are B, G, R, X bytes; indexed pixels pack from the high bit down.
@@ -84,6 +86,14 @@ public:
   std::vector<PaletteColour>& palette() { return palette_; }
   const std::vector<PaletteColour>& palette() const { return palette_; }
 
+  // The colours the pixel values mean: the profile the file carried, null for sRGB (a file
+  // without one). Shared and never changed, so copies and turns keep it at no cost; the values
+  // themselves stay the file's.
+  const std::shared_ptr<const ColourProfile>& colourProfile() const { return profile_; }
+  void setColourProfile(std::shared_ptr<const ColourProfile> profile) {
+    profile_ = std::move(profile);
+  }
+
   // The colour of one pixel as 0x00RRGGBB, palette resolved (an index past the
   // palette's end reads as black). Meant for tests and tools, not for loops over
   // large pictures.
@@ -100,6 +110,7 @@ private:
   std::size_t stride_ = 0;
   PixelMemory pixels_;
   std::vector<PaletteColour> palette_;
+  std::shared_ptr<const ColourProfile> profile_;
 };
 
 // The picture's pixels as 8-bit R, G, B bytes, rows top to bottom, no padding.

@@ -71,6 +71,7 @@ Bitmap emptyLike(const Bitmap& source, std::int64_t width, std::int64_t height) 
   Bitmap target(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                 source.format());
   target.palette() = source.palette();
+  target.setColourProfile(source.colourProfile());
   return target;
 }
 

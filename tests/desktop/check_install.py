@@ -2,9 +2,12 @@
 """Installs the build into a scratch prefix, as the README's install command does, and checks
 what a desktop needs: the program with its help file beside it, a desktop entry that
 desktop-file-validate accepts and that starts the installed program, the icon in the hicolor
-theme at every size, and the playlist's file type."""
+theme at every size, the playlist's file type, the AppStream metainfo that appstreamcli validate
+accepts, and the manual page, copyright file and changelog as a Debian package carries them."""
 import configparser
+import gzip
 import pathlib
+import shutil
 import struct
 import subprocess
 import sys
@@ -78,7 +81,31 @@ def main(cmake, build, sizes, help_built):
         if declared is None or declared.get("type") != "application/x-lantavue-playlist" or \
                 declared.find("m:glob", ns).get("pattern") != "*.lst":
             fail("the playlist's file type is not declared for *.lst")
-    print("installed program, help, desktop entry, icons and file type found")
+
+        metainfo = prefix / "share" / "metainfo" / "io.github.lantavue.Lantavue.metainfo.xml"
+        component = ET.parse(metainfo).getroot()
+        if component.findtext("launchable") != entry.name:
+            fail(f"the metainfo launches {component.findtext('launchable')!r}, not {entry.name}")
+        if shutil.which("appstreamcli"):
+            result = subprocess.run(["appstreamcli", "validate", "--no-net", str(metainfo)],
+                                    capture_output=True, text=True)
+            if result.returncode != 0:
+                fail(f"appstreamcli validate: {result.stdout}{result.stderr}")
+        else:
+            print("appstreamcli (package appstream) is not installed: the metainfo is not validated")
+
+        doc = prefix / "share" / "doc" / "lantavue"
+        if not (doc / "copyright").read_text().startswith("Format: "):
+            fail("the copyright file is not in the machine-readable format")
+        for page, first in ((doc / "changelog.gz", b"lantavue ("),
+                            (prefix / "share" / "man" / "man1" / "lantavue.1.gz", b".TH LANTAVUE 1")):
+            data = page.read_bytes()
+            # No file name and no time in the gzip header: the same source, the same bytes.
+            if data[3] & 0x08 or data[4:8] != b"\0\0\0\0":
+                fail(f"{page.name} is compressed with its name or time stamp inside")
+            if not gzip.decompress(data).startswith(first):
+                fail(f"{page.name} does not start with {first!r}")
+    print("installed program, help, desktop entry, icons, file type, metainfo and documents found")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ MOST_CHILDREN = 500
 def dump(pid):
     import pyatspi
 
-    def node(accessible):
+    def node(accessible, depth=0):
         entry = {
             "role": accessible.getRoleName(),
             "name": accessible.name or "",
@@ -29,11 +29,16 @@ def dump(pid):
             entry["text"] = text.getText(0, text.characterCount)
         except NotImplementedError:
             pass
+        if depth == 1:
+            # A window's place and size as the program reports them: under Wayland only the
+            # size means anything, as a client there never learns where it is.
+            box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            entry["extents"] = [box.x, box.y, box.width, box.height]
         children = []
         for i in range(min(accessible.childCount, MOST_CHILDREN)):
             child = accessible.getChildAtIndex(i)
             if child is not None:
-                children.append(node(child))
+                children.append(node(child, depth + 1))
         entry["children"] = children
         return entry
 

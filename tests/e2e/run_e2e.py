@@ -29,13 +29,13 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-TIMEOUT = 10.0
 HERE = pathlib.Path(__file__).resolve().parent
 # The run leaves nothing in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "support"))
 from accessible_tree import NOT_FOUND, AccessibleTree  # noqa: E402
+from processes import SKIP, TIMEOUT, Failure, start_xvfb, wait_for  # noqa: E402
 # The X server's screen.
 SCREEN = (0, 0, 1280, 1024)
 # The picture area's colour with no settings file: the application workspace's.
@@ -50,21 +50,6 @@ PEAK_LIMIT_BYTES = 3 << 30
 STEP_LIMIT_SECONDS = 5.0
 
 
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls until probe() gives a true value: the program and the window manager answer
-    asynchronously, so each step waits for the state it needs, never for a fixed time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 class Session:
@@ -79,32 +64,17 @@ class Session:
 
     # --- the X server and the window manager -------------------------------------------
     def start_display(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN[2]}x{SCREEN[3]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.processes.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + TIMEOUT
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            if xvfb.poll() is not None:
-                break
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip().isdigit():
+        xvfb, display = start_xvfb(SCREEN[2], SCREEN[3])
+        if xvfb is None:
             return False
+        self.processes.append(xvfb)
         home = self.root / "home"
         (home / ".config").mkdir(parents=True)
         runtime = self.root / "runtime"
         runtime.mkdir(mode=0o700)
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "DISPLAY": ":" + number.decode().strip(),
+            "DISPLAY": display,
             "HOME": str(home),
             "XDG_CONFIG_HOME": str(home / ".config"),
             "XDG_RUNTIME_DIR": str(runtime),
@@ -465,7 +435,7 @@ def run(session, fixtures):
         session.key(keys)
         wait_for(f"the list's menu on {keys}", lambda: session.program_windows() - before)
         session.key("Escape")
-        wait_for(f"the list's menu to close", lambda: not session.program_windows() - before)
+        wait_for("the list's menu to close", lambda: not session.program_windows() - before)
 
     print("full screen, left by Escape and by the View menu")
     session.x("xdotool", "windowsize", window, "758", "535")

@@ -3,6 +3,7 @@
 #include "window/app/application_name.h"
 #include "window/app/qt_dialogs.h"
 #include "window/form/main_window.h"
+#include "window/form/window_system.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -48,8 +49,9 @@ int main(int argc, char* argv[]) {
       QString::fromStdString(lantavue::besideProgram(program, ".chm")),
   };
   lantavue::TForm1 form(files, std::make_unique<lantavue::QtDialogs>());
-  // The window opens centred on the desktop.
-  if (const QScreen* screen = form.screen())
+  // The window opens centred on the desktop, where the window system lets it say where; a
+  // Wayland compositor places it itself.
+  if (const QScreen* screen = form.screen(); screen && lantavue::clientPlacesWindows())
     form.move(screen->availableGeometry().center() - form.frameGeometry().center() + form.pos());
   form.show();
   // Opened once the window is on screen, so its messages and dialogs have their owner there and

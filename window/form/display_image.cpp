@@ -1,10 +1,12 @@
 #include "window/form/display_image.h"
 
 #include "core/picture/bitmap.h"
+#include "core/picture/colour/display_transform.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace lantavue {
@@ -49,9 +51,35 @@ int reductionFactor(const Bitmap& b, QSize limit) {
   return std::max({1, fx, fy});
 }
 
+// The display image's colours converted where the picture's colour space is not the screen's.
+// It is made no larger than the screen, so this costs a screenful of pixels at most whatever the
+// picture's size.
+void convertColours(QImage& image, const ColourProfile* picture, const ColourProfile* screen) {
+  const std::unique_ptr<const DisplayTransform> transform =
+      DisplayTransform::between(picture, screen);
+  if (transform == nullptr)
+    return;
+  // RGB32 rows are whole words with no padding. A screenful is shared out among the cores:
+  // the conversion is a tenth of the decode's time per pixel, but the decode has one pixel for
+  // every four to sixteen of a large photograph's display copy.
+  auto* const pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+  const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
+  constexpr std::size_t kPixelsPerThread = 1 << 18;
+  const std::size_t parts = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPixelsPerThread), 1, 8);
+  const std::size_t share = (count + parts - 1) / parts;
+  std::vector<std::thread> helpers;
+  for (std::size_t start = share; start < count; start += share)
+    helpers.emplace_back(
+        [&, start] { transform->convert(pixels + start, std::min(share, count - start)); });
+  transform->convert(pixels, std::min(share, count));
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
 } // namespace
 
-QImage toDisplayImage(const Bitmap& b, QSize limit) {
+QImage toDisplayImage(const Bitmap& b, QSize limit, const ColourProfile* screen) {
   if (b.isEmpty())
     return {};
   const int k = reductionFactor(b, limit);
@@ -100,6 +128,7 @@ QImage toDisplayImage(const Bitmap& b, QSize limit) {
                       static_cast<int>((s[rgb[2]] + uniform[2]) / area));
     }
   }
+  convertColours(out, b.colourProfile().get(), screen);
   return out;
 }
 

@@ -264,7 +264,7 @@ void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
     FirstScanHandler firstScan;
     if (job->firstScan)
       firstScan = [&](const Bitmap& first) {
-        handOver(*job, toDisplayImage(first, job->displayLimit));
+        handOver(*job, toDisplayImage(first, job->displayLimit, screen_.get()));
       };
     const auto started = std::chrono::steady_clock::now();
     // A pending read the window replaced stops at once.
@@ -277,7 +277,7 @@ void LoadAhead::readShownOnWorker(const std::shared_ptr<ShownRead>& job) {
     const bool sameFile = before && stillTheFileRead(job->path, *before) &&
                           (!job->identity || *job->identity == *before);
     if (sameFile || !job->identity) {
-      QImage display = toDisplayImage(bitmap, job->displayLimit);
+      QImage display = toDisplayImage(bitmap, job->displayLimit, screen_.get());
       result = PreparedPicture{std::move(bitmap), std::move(display)};
     } else {
       pool_.recycle(std::move(bitmap));
@@ -358,7 +358,7 @@ void LoadAhead::read(std::size_t index, std::uint64_t id, const std::string& pat
     if (std::optional<PreparedFile> file =
             readAhead(path, kind, &pool_, customReader_ ? reader_ : stoppable)) {
       noteWholeRead(started);
-      QImage display = toDisplayImage(file->bitmap, displayLimit);
+      QImage display = toDisplayImage(file->bitmap, displayLimit, screen_.get());
       result = Ready{std::move(*file), std::move(display), displayLimit};
     }
   } catch (const std::exception&) {

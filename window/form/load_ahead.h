@@ -3,6 +3,7 @@
 #include "core/base/worker_thread.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/picture_file.h"
+#include "core/picture/colour/colour_profile.h"
 #include "core/picture/pixel_pool.h"
 #include "core/show/read_ahead.h"
 #include "core/show/shown_entry.h"
@@ -54,6 +55,8 @@ public:
     reader_ = std::move(reader);
     customReader_ = true;
   }
+  // Makes display copies in the screen's colours (null: sRGB). Set before reading.
+  void setScreenProfile(SharedColourProfile screen) { screen_ = std::move(screen); }
 
   // Reads the picture at `path` ahead, with a display copy for `displayLimit`, unless that is
   // already held or under way. Whatever else was held is dropped.
@@ -161,6 +164,7 @@ private:
 
   PictureReader reader_ = readPictureFile;
   bool customReader_ = false;
+  SharedColourProfile screen_;
   // A buffer for each picture read ahead.
   PixelMemoryPool pool_;
   std::shared_ptr<ShownRead> pending_;               // the pending read, guarded by mutex_

@@ -345,8 +345,10 @@ private:
   // What the menus' enabling reads when one opens (app/menu_state.cpp).
   MenuState menuState() const;
 
-  // The window frame's widths when full-screen mode was entered (view/full_screen.cpp).
+  // The window frame's widths when full-screen mode was entered, and whether the window was
+  // maximised then (view/full_screen.cpp).
   QMargins savedFrameMargins_;
+  bool savedMaximised_ = false;
   // Hands the help file to the desktop (view/help_commands.cpp).
   UrlOpener openUrl_;
   // The file type last chosen in the save picture dialog, 1 to 4; the dialog keeps it for the run.

@@ -2,6 +2,7 @@
 
 #include "core/show/fit.h"
 #include "window/form/display_image.h"
+#include "window/form/screen_profile.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,7 +12,7 @@
 
 namespace lantavue {
 
-PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
+PictureArea::PictureArea(QWidget* parent) : QWidget(parent), screen_(publishedScreenProfile()) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -77,7 +78,8 @@ Bitmap PictureArea::replaceBitmap(Bitmap bitmap, QImage display) {
   beforeInterim_ = QImage();
   stoodInFor_ = QSize();
   Bitmap old = std::exchange(bitmap_, std::move(bitmap));
-  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit()) : std::move(display);
+  display_ = display.isNull() ? toDisplayImage(bitmap_, displayLimit(), screen_.get())
+                              : std::move(display);
   scaled_ = QImage();
   update();
   return old;
@@ -94,12 +96,19 @@ void PictureArea::setStretch(bool on) {
   }
 }
 
+QSize PictureArea::deviceSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
 QRect PictureArea::pictureRect() const {
   if (display_.isNull())
     return {};
+  const QSize area = deviceSize();
   const QSize picture =
       stoodInFor_.isValid() ? stoodInFor_ : QSize(bitmap_.width(), bitmap_.height());
-  const DrawRect r = drawingRect(picture.width(), picture.height(), width(), height(), stretch_);
+  const DrawRect r =
+      drawingRect(picture.width(), picture.height(), area.width(), area.height(), stretch_);
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -108,6 +117,10 @@ void PictureArea::paintEvent(QPaintEvent*) {
   if (target.isEmpty())
     return;
   QPainter painter(this);
+  // Undoes the device scale, so that one unit is one device pixel and the images below are
+  // copied as they are, neither scaled again by the painter nor doubled.
+  const qreal ratio = devicePixelRatioF();
+  painter.scale(1 / ratio, 1 / ratio);
   if (target.size() == display_.size()) {
     painter.drawImage(target.topLeft(), display_);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture/bitmap.h"
+#include "core/picture/colour/colour_profile.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,7 +11,10 @@
 namespace lantavue {
 
 // The picture area: holds the shown bitmap and draws it centred, shrunk to fit
-// when larger than the area and, with stretching on, enlarged when smaller.
+// when larger than the area and, with stretching on, enlarged when smaller. It fits and draws
+// in device pixels, so on a screen of two device pixels to the point a picture drawn at its own
+// size still takes one device pixel per picture pixel and a large one is fitted at the screen's
+// full resolution.
 class PictureArea : public QWidget {
   Q_OBJECT
 public:
@@ -45,11 +49,17 @@ public:
 
   // The size display copies are reduced to: the largest screen, in device pixels.
   static QSize displayLimit();
+  // The colours display copies are made in: the profile the desktop published for the screen
+  // when the area was made, null for sRGB.
+  const SharedColourProfile& screenProfile() const { return screen_; }
 
   bool stretch() const { return stretch_; }
   void setStretch(bool on);
 
-  // Where the picture is drawn in the area's current size (empty when none).
+  // The area's size in device pixels, which the picture is fitted to.
+  QSize deviceSize() const;
+  // Where the picture is drawn, in the area's device pixels (empty when none); on a screen of
+  // one device pixel to the point these are the area's own coordinates.
   QRect pictureRect() const;
 
 protected:
@@ -65,6 +75,7 @@ private:
   QSize keptStandIn_;    // and stoodInFor_
   QSize stoodInFor_;     // the size of the picture display_ stands for while interim or pending
   mutable Settle settle_;
+  SharedColourProfile screen_;
 };
 
 } // namespace lantavue

@@ -58,6 +58,7 @@ void TForm1::connectShow() {
   for (int i = 0; i < readAheadDepth(usableCores()); ++i)
     workers.push_back(std::make_unique<WorkerThread>());
   loadAhead_ = std::make_unique<LoadAhead>(std::move(workers));
+  loadAhead_->setScreenProfile(Image1->screenProfile());
   connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
   // What the next step shows can change between steps: the show mode, the check marks, and
   // Run or Pause (queued, so that it comes after the run state has changed).

@@ -3,6 +3,8 @@
 #include "core/base/error.h"
 #include "core/picture/codecs/jpeg_error_trap.h"
 #include "core/picture/codecs/picture_file.h"
+#include "core/picture/colour/colour_profile.h"
+#include "core/picture/colour/icc_chunks.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -243,6 +245,22 @@ void keepCoefficientsInPixelMemory(Decompressor& d) {
   d.cinfo.mem->access_virt_barray = accessCoefficients;
 }
 
+// The picture's colour profile travels in APP2 segments, which libjpeg keeps for us once asked.
+void keepProfileSegments(jpeg_decompress_struct& cinfo) {
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+}
+
+// The profile of the APP2 segments kept while the header was read; null where there is none or
+// it cannot be used, and the picture is then taken as sRGB.
+SharedColourProfile embeddedProfile(const jpeg_decompress_struct& cinfo) {
+  std::vector<std::span<const std::uint8_t>> payloads;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next)
+    if (m->marker == JPEG_APP0 + 2)
+      payloads.emplace_back(m->data, m->data_length);
+  const std::optional<std::vector<std::uint8_t>> icc = joinIccChunks(payloads);
+  return icc ? ColourProfile::fromIcc(*icc) : nullptr;
+}
+
 bool readHeader(Decompressor& d, ByteSource& source) {
   if (setjmp(d.trap.jump))
     return false;
@@ -256,6 +274,7 @@ bool readHeader(Decompressor& d, ByteSource& source) {
   d.input.manager.resync_to_restart = jpeg_resync_to_restart;
   d.input.manager.term_source = termSource;
   d.cinfo.src = &d.input.manager;
+  keepProfileSegments(d.cinfo);
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
 }
@@ -427,11 +446,16 @@ PixelFormat startDecode(Decompressor& d, ByteSource& source) {
   return format;
 }
 
+// The bitmap the picture is written into, with its colour profile from the start, so that a
+// first scan handed out is shown in its colours too.
 Bitmap outputBitmap(const Decompressor& d, PixelFormat format, PixelMemorySource* memory) {
   Bitmap bitmap(static_cast<std::int32_t>(d.cinfo.output_width),
                 static_cast<std::int32_t>(d.cinfo.output_height), format, memory);
   if (format == PixelFormat::Indexed8)
     bitmap.palette() = greyPalette();
+  // A CMYK profile describes the inks, which the bitmap no longer holds.
+  if (format == PixelFormat::Bgr24 && d.cinfo.out_color_space != JCS_CMYK)
+    bitmap.setColourProfile(embeddedProfile(d.cinfo));
   return bitmap;
 }
 
@@ -536,6 +560,9 @@ Bitmap decodeJpeg(ByteSource& source, PixelMemorySource* memory) {
     bitmap.palette() = greyPalette();
   if (!readPixels(d, bitmap))
     d.fail();
+  // A CMYK profile describes the inks, which the bitmap no longer holds.
+  if (format == PixelFormat::Bgr24 && d.cinfo.out_color_space != JCS_CMYK)
+    bitmap.setColourProfile(embeddedProfile(d.cinfo));
   return bitmap;
 }
 

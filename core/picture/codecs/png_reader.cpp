@@ -1,7 +1,8 @@
 #include "core/picture/codecs/png_reader.h"
 
-#include "core/picture/codecs/picture_file.h"
 #include "core/base/error.h"
+#include "core/picture/codecs/picture_file.h"
+#include "core/picture/colour/colour_profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -157,6 +158,31 @@ bool mayHoldPixels(const Layout& layout, std::uint64_t fileSize) {
   return pixelBits / 8 <= fileSize * kMaxDeflateRatio;
 }
 
+// The colours the file says its values mean, read once the chunks before the pixels are in: an
+// embedded profile first, then the sRGB chunk, then gamma and chromaticities together. libpng
+// has already dropped an iCCP chunk it found damaged, and a profile lcms2 cannot use is passed
+// over in the same way; the picture is then taken as sRGB. None of these calls can fail.
+SharedColourProfile profileOf(const Reader& r) {
+  if (png_get_valid(r.png, r.info, PNG_INFO_iCCP)) {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep data = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(r.png, r.info, &name, &compression, &data, &length))
+      return ColourProfile::fromIcc(std::span<const std::uint8_t>(data, length));
+  }
+  int intent = 0;
+  if (png_get_sRGB(r.png, r.info, &intent))
+    return ColourProfile::srgb();
+  double gamma = 0;
+  Chromaticities c{};
+  if (png_get_gAMA(r.png, r.info, &gamma) &&
+      png_get_cHRM(r.png, r.info, &c.whiteX, &c.whiteY, &c.redX, &c.redY, &c.greenX, &c.greenY,
+                   &c.blueX, &c.blueY))
+    return ColourProfile::fromGammaAndChromaticities(gamma, c);
+  return nullptr;
+}
+
 } // namespace
 
 Bitmap decodePng(ByteSource& source, PixelMemorySource* memory) {
@@ -182,6 +208,7 @@ Bitmap decodePng(ByteSource& source, PixelMemorySource* memory) {
     r.fail();
   if (layout.colourType == PNG_COLOR_TYPE_PALETTE && layout.depth == 2)
     widen2To4(bitmap);
+  bitmap.setColourProfile(profileOf(r));
   return bitmap;
 }
 

@@ -1,7 +1,8 @@
 #include "core/picture/codecs/png_writer.h"
 
-#include "core/picture/codecs/bgr_rows.h"
 #include "core/base/error.h"
+#include "core/picture/codecs/bgr_rows.h"
+#include "core/picture/colour/colour_profile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,22 @@ int pngDepth(PixelFormat format) {
   return isIndexed(format) ? bitsPerPixel(format) : 8;
 }
 
+// The picture's colours, so the saved file means what the source meant: sRGB by name as the
+// sRGB chunk, any other profile embedded. A profile libpng finds fault with is left out (a
+// warning, not an error) rather than failing the save.
+void writeProfile(Writer& w, const ColourProfile* profile) {
+  if (profile == nullptr)
+    return;
+  if (profile->isNamedSrgb()) {
+    png_set_sRGB(w.png, w.info, PNG_sRGB_INTENT_PERCEPTUAL);
+    return;
+  }
+  png_set_benign_errors(w.png, 1);
+  png_set_iCCP(w.png, w.info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, profile->icc().data(),
+               static_cast<png_uint_32>(profile->icc().size()));
+  png_set_benign_errors(w.png, 0);
+}
+
 // The stage that talks to libpng; it holds no objects with destructors, so a jump back into it
 // skips no cleanup. Indexed, 24- and 32-bit rows go to libpng as they stand, 16-bit rows
 // through one converted row.
@@ -76,6 +93,7 @@ bool write(Writer& w, const Bitmap& bitmap, const png_color* palette, int palett
                PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   if (isIndexed(format))
     png_set_PLTE(w.png, w.info, palette, paletteSize);
+  writeProfile(w, bitmap.colourProfile().get());
   png_write_info(w.png, w.info);
   if (!isIndexed(format))
     png_set_bgr(w.png);

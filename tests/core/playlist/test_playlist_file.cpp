@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <ostream>
 #include <unistd.h>
 
@@ -164,8 +165,7 @@ TEST_F(PlaylistFileTest, EntriesShareAKeyOnlyWhenTheirNamesAreEqual) {
             (std::vector<PlaylistEntry>{{"same.jpg", true}, {"b.jpg", true}}));
 }
 
-// A long list saved over one like it, with such names all through it: some keys are worked out
-// while the old file is read, the rest as they are added, and it is read back in two parts.
+// A long list saved over one like it, with such names all through it, and read back.
 TEST_F(PlaylistFileTest, ALongListKeepsEveryEntryThroughSavesOverItself) {
   PlaylistContents contents{"/f", 0, {}};
   for (int i = 0; i < 30000; ++i) {
@@ -196,27 +196,51 @@ double peakMiB(bool reset = false) {
 }
 
 // No file name is that long, but a playlist may say anything: a name of 64 MB reads whole, in
-// time and memory that follow the file's size, leaving the window room to list it.
+// time and memory that follow the file's size (measured against a name a quarter as long, so
+// that the build's own speed does not count), leaving the window room to list it.
 TEST_F(PlaylistFileTest, ANameOfAnyLengthReadsWholeInTimeAndMemoryOfTheFile) {
+  struct Cost {
+    double seconds = 1e9;
+    double mebibytes = 1e9;
+  };
+  // The least of two reads of a list whose first name is that long, with a '[' and an '='.
+  const auto readLongName = [this](std::size_t length, PlaylistContents& read) {
+    {
+      std::string name(length, 'n');
+      name[length / 2] = '[';
+      name[length / 3] = '=';
+      withContent("[PlaylistFolder]\r\nFolder=/f\r\n[Playlist]\r\n" + name + "=1\r\nb.jpg=0\r\n");
+    }
+    Cost cost;
+    for (int round = 0; round < 2; ++round) {
+      read = PlaylistContents();
+      const double before = peakMiB(true);
+      const auto started = std::chrono::steady_clock::now();
+      read = ReadPlaylist(path());
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      cost.seconds = std::min(cost.seconds, took.count());
+      cost.mebibytes = std::min(cost.mebibytes, peakMiB() - before);
+    }
+    return cost;
+  };
+  // Large blocks come fresh from the system for both sizes, as in a first read; by default the
+  // C library would keep the smaller one's memory for the next.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   constexpr std::size_t kLength = std::size_t{64} << 20;
-  {
-    std::string name(kLength, 'n');
-    name[kLength / 2] = '[';
-    name[kLength / 3] = '=';
-    withContent("[PlaylistFolder]\r\nFolder=/f\r\n[Playlist]\r\n" + name + "=1\r\nb.jpg=0\r\n");
-  }
-  const double before = peakMiB(true);
-  const auto started = std::chrono::steady_clock::now();
-  const PlaylistContents read = ReadPlaylist(path());
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  PlaylistContents read;
+  const Cost quarter = readLongName(kLength / 4, read);
+  const Cost whole = readLongName(kLength, read);
   ASSERT_EQ(read.Entries.size(), 2u);
   const std::string_view name = read.Entries[0].Name;
   EXPECT_EQ(name.size(), kLength / 3);
   EXPECT_EQ(std::count(name.begin(), name.end(), 'n'), static_cast<long>(kLength / 3));
   EXPECT_FALSE(read.Entries[0].Checked); // the value starts after the first '='
   EXPECT_EQ(read.Entries[1], (PlaylistEntry{"b.jpg", false}));
-  EXPECT_LT(took.count(), 2.0);
-  EXPECT_LT(peakMiB() - before, 3 * 64);
+  // Four times the file: about four times the cost, where a scan per line or a copy per step
+  // would give sixteen.
+  EXPECT_LT(whole.seconds, 6 * quarter.seconds) << quarter.seconds;
+  EXPECT_LT(whole.mebibytes, 6 * quarter.mebibytes) << quarter.mebibytes;
+  EXPECT_GT(whole.mebibytes, 60); // the file's text is held, and counted
 }
 
 // A name of a gigabyte (a sparse file: its bytes are zeros) reads without harm.
@@ -364,8 +388,8 @@ TEST_F(PlaylistFileTest, NamesThatAreNotUtf8RoundTripAndTheFileStaysUtf8) {
   EXPECT_EQ(ReadPlaylist(path()).Folder, "\"x\"");
 }
 
-// A folder that cannot be written is refused from the thread that reads the old file, as
-// well as a target that cannot be written; either way the old file stays as it was.
+// A folder that cannot be stored is refused, as well as a target that cannot be written;
+// either way the old file stays as it was.
 TEST_F(PlaylistFileTest, WriteFailureThrowsTheUserMessage) {
   const std::string old = "[Playlist]\r\nold.jpg=1\r\n";
   withContent(old);

@@ -18,11 +18,10 @@ import tempfile
 import time
 import urllib.parse
 
-SKIP = 77
-TIMEOUT = 10.0
 HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE.parent.parent / "support"))
+from processes import SKIP, TIMEOUT, Failure, stop, wait_for  # noqa: E402
 from session_bus import NoBus, SessionBus  # noqa: E402
 
 NAME = "org.mpris.MediaPlayer2.lantavue"
@@ -31,23 +30,6 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 # The folder's pictures, in the order the viewer lists them (by type: JPEG, BMP, GIF, PNG).
 PICTURES = [("b été.jpg", "jpeg/colour.jpg"), ("c.gif", "gif/global.gif"),
             ("a one.png", "png/rgb_8.png")]
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls until probe() gives a true value: a command runs in the program's event loop after
-    its call has been answered, so each check waits for the state it needs."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 class Desktop:
@@ -95,16 +77,6 @@ def start_viewer(app, pictures, env):
     command = [str(app)] + ([str(pictures)] if pictures else [])
     return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def read_until(process, done, seen):

@@ -7,21 +7,18 @@ it must. Read with the MIT-SCREEN-SAVER extension's query through ctypes. Exits 
 saying why, where no X server or no session bus can start."""
 import ctypes
 import ctypes.util
-import os
 import pathlib
 import subprocess
 import sys
 import tempfile
 import time
 
-SKIP = 77
-TIMEOUT = 10.0
 HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent.parent / "support"))
-from check_media_player import (  # noqa: E402
-    NAME, PICTURES, Desktop, Failure, Stage, missing_tool, stop, wait_for)
+from check_media_player import NAME, PICTURES, Desktop, Stage, missing_tool  # noqa: E402
+from processes import SKIP, Failure, start_xvfb, stop, wait_for  # noqa: E402
 from session_bus import NoBus, SessionBus  # noqa: E402
 
 # The screen saver's states as the extension reports them.
@@ -75,26 +72,6 @@ class XServer:
         self.x11.XCloseDisplay(self.display)
 
 
-def start_x_server():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    while not number.endswith(b"\n") and time.monotonic() < deadline and xvfb.poll() is None:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip().isdigit():
-        stop(xvfb)
-        return None, None
-    return xvfb, ":" + number.decode().strip()
-
-
 def check(desktop, server, viewer):
     wait_for("the player's name", lambda: desktop.owned(NAME))
     wait_for("the folder's first picture", lambda: desktop.shown())
@@ -125,7 +102,7 @@ def main(program, fixtures):
         return SKIP
     with tempfile.TemporaryDirectory() as folder:
         stage = Stage(folder, program, fixtures, PICTURES)
-        xvfb, display = start_x_server()
+        xvfb, display = start_xvfb(800, 600)
         if not xvfb:
             print("skipped: no X server could start (Xvfb)")
             return SKIP

@@ -1,0 +1,258 @@
+#include "core/picture/colour/display_transform.h"
+
+#include "core/picture/colour/lcms_profile.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace lantavue {
+
+namespace {
+
+bool isSrgb(const ColourProfile* profile) {
+  return profile == nullptr || profile->isNamedSrgb();
+}
+
+cmsHPROFILE open(const ColourProfile* profile) {
+  if (isSrgb(profile))
+    return cmsCreate_sRGBProfile();
+  return cmsOpenProfileFromMem(profile->icc().data(),
+                               static_cast<cmsUInt32Number>(profile->icc().size()));
+}
+
+// Whether the two profiles give every colour the same value, to within half a step of 8 bits,
+// over a grid through the whole cube: many photographs embed an sRGB profile of their own, and
+// for them on an sRGB screen converting would only cost time.
+bool sameColours(cmsHPROFILE from, cmsHPROFILE to) {
+  cmsHTRANSFORM exact =
+      cmsCreateTransform(from, TYPE_RGB_FLT, to, TYPE_RGB_FLT, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+  if (exact == nullptr)
+    return false;
+  constexpr int kSteps = 6;
+  float in[kSteps * kSteps * kSteps][3];
+  float out[kSteps * kSteps * kSteps][3];
+  int n = 0;
+  for (int r = 0; r < kSteps; ++r)
+    for (int g = 0; g < kSteps; ++g)
+      for (int b = 0; b < kSteps; ++b, ++n) {
+        in[n][0] = static_cast<float>(r) / (kSteps - 1);
+        in[n][1] = static_cast<float>(g) / (kSteps - 1);
+        in[n][2] = static_cast<float>(b) / (kSteps - 1);
+      }
+  cmsDoTransform(exact, in, out, static_cast<cmsUInt32Number>(n));
+  cmsDeleteTransform(exact);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c) {
+      // Out of the cube is clipped on the way to 8 bits.
+      const float value = std::clamp(out[i][c], 0.0f, 1.0f);
+      if (!(std::fabs(value - in[i][c]) < 0.5f / 255))
+        return false;
+    }
+  return true;
+}
+
+// Light is looked up by its square root, so that the dark end, where a gamma curve is steepest,
+// gets as many table entries as the bright end.
+constexpr int kLightSteps = 4096;
+
+using Matrix = std::array<double, 9>;
+
+std::optional<Matrix> inverse(const Matrix& m) {
+  const double a = m[4] * m[8] - m[5] * m[7];
+  const double b = m[5] * m[6] - m[3] * m[8];
+  const double c = m[3] * m[7] - m[4] * m[6];
+  const double determinant = m[0] * a + m[1] * b + m[2] * c;
+  if (std::fabs(determinant) < 1e-9)
+    return std::nullopt;
+  const double d = 1 / determinant;
+  return Matrix{a * d, (m[2] * m[7] - m[1] * m[8]) * d, (m[1] * m[5] - m[2] * m[4]) * d,
+                b * d, (m[0] * m[8] - m[2] * m[6]) * d, (m[2] * m[3] - m[0] * m[5]) * d,
+                c * d, (m[1] * m[6] - m[0] * m[7]) * d, (m[0] * m[4] - m[1] * m[3]) * d};
+}
+
+Matrix product(const Matrix& a, const Matrix& b) {
+  Matrix m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k)
+        m[3 * i + j] += a[3 * i + k] * b[3 * k + j];
+  return m;
+}
+
+// A matrix-and-curves profile's colorants (in the connection space, D50) as the columns of the
+// matrix from linear R, G, B to XYZ, and its three curves.
+struct MatrixAndCurves {
+  Matrix toXyz;
+  const cmsToneCurve* curves[3];
+};
+
+std::optional<MatrixAndCurves> matrixAndCurves(cmsHPROFILE profile) {
+  if (!cmsIsMatrixShaper(profile) || cmsGetColorSpace(profile) != cmsSigRgbData)
+    return std::nullopt;
+  // A profile that also has tables is converted through them, as lcms2 prefers them.
+  for (const cmsTagSignature table : {cmsSigAToB0Tag, cmsSigBToA0Tag, cmsSigAToB1Tag,
+                                      cmsSigBToA1Tag, cmsSigDToB0Tag, cmsSigBToD0Tag})
+    if (cmsIsTag(profile, table))
+      return std::nullopt;
+  const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                        cmsSigBlueColorantTag};
+  const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+  MatrixAndCurves result{};
+  for (int c = 0; c < 3; ++c) {
+    const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, colorants[c]));
+    result.curves[c] = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[c]));
+    if (xyz == nullptr || result.curves[c] == nullptr)
+      return std::nullopt;
+    result.toXyz[c] = xyz->X;
+    result.toXyz[3 + c] = xyz->Y;
+    result.toXyz[6 + c] = xyz->Z;
+  }
+  return result;
+}
+
+} // namespace
+
+struct DisplayTransform::Shaper {
+  float light[3][256];                    // each channel's value as light, 0 to 1
+  float matrix[9];                        // picture light to screen light
+  std::uint8_t value[3][kLightSteps + 1]; // screen light, by its square root, as a value
+};
+
+namespace {
+
+std::unique_ptr<const DisplayTransform::Shaper> makeShaper(cmsHPROFILE from, cmsHPROFILE to) {
+  const std::optional<MatrixAndCurves> in = matrixAndCurves(from);
+  const std::optional<MatrixAndCurves> out = matrixAndCurves(to);
+  if (!in || !out)
+    return nullptr;
+  const std::optional<Matrix> fromXyz = inverse(out->toXyz);
+  if (!fromXyz)
+    return nullptr;
+  auto shaper = std::make_unique<DisplayTransform::Shaper>();
+  const Matrix m = product(*fromXyz, in->toXyz);
+  for (int i = 0; i < 9; ++i)
+    shaper->matrix[i] = static_cast<float>(m[i]);
+  for (int c = 0; c < 3; ++c) {
+    for (int v = 0; v < 256; ++v)
+      shaper->light[c][v] = cmsEvalToneCurveFloat(in->curves[c], static_cast<float>(v) / 255);
+    cmsToneCurve* back = cmsReverseToneCurve(out->curves[c]);
+    if (back == nullptr)
+      return nullptr;
+    for (int i = 0; i <= kLightSteps; ++i) {
+      const float root = static_cast<float>(i) / kLightSteps;
+      const float value = std::clamp(cmsEvalToneCurveFloat(back, root * root), 0.0f, 1.0f);
+      shaper->value[c][i] = static_cast<std::uint8_t>(std::lround(value * 255));
+    }
+    cmsFreeToneCurve(back);
+  }
+  return shaper;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the tables give every colour of a grid through the cube, and every level of each
+// channel, its own value back: an sRGB profile of a photograph's own on an sRGB screen.
+bool leavesAsTheyAre(const DisplayTransform::Shaper& shaper);
+
+} // namespace
+
+DisplayTransform::DisplayTransform(std::unique_ptr<const Shaper> shaper)
+    : shaper_(std::move(shaper)) {}
+
+DisplayTransform::DisplayTransform(void* transform) : transform_(transform) {}
+
+std::unique_ptr<const DisplayTransform> DisplayTransform::between(const ColourProfile* picture,
+                                                                  const ColourProfile* screen) {
+  if (isSrgb(picture) && isSrgb(screen))
+    return nullptr;
+  if (!isSrgb(picture) && !isSrgb(screen) && picture->icc() == screen->icc())
+    return nullptr;
+  const LcmsProfile from(open(picture));
+  const LcmsProfile to(open(screen));
+  if (from.profile == nullptr || to.profile == nullptr)
+    return nullptr;
+  if (std::unique_ptr<const Shaper> shaper = makeShaper(from.profile, to.profile)) {
+    if (leavesAsTheyAre(*shaper))
+      return nullptr;
+    return std::unique_ptr<const DisplayTransform>(new DisplayTransform(std::move(shaper)));
+  }
+  if (sameColours(from.profile, to.profile))
+    return nullptr;
+  // A display image's word 0xXXRRGGBB is B, G, R, X in memory on a little-endian machine.
+  constexpr cmsUInt32Number kFormat =
+      std::endian::native == std::endian::little ? TYPE_BGRA_8 : TYPE_ARGB_8;
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(from.profile, kFormat, to.profile, kFormat, INTENT_PERCEPTUAL,
+                         cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOCACHE | cmsFLAGS_HIGHRESPRECALC);
+  if (transform == nullptr)
+    return nullptr;
+  return std::unique_ptr<const DisplayTransform>(new DisplayTransform(transform));
+}
+
+DisplayTransform::~DisplayTransform() {
+  if (transform_ != nullptr)
+    cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
+}
+
+namespace {
+
+std::uint8_t toValue(const std::uint8_t* values, float light) {
+  const float root = std::sqrt(std::clamp(light, 0.0f, 1.0f));
+  return values[static_cast<int>(root * kLightSteps + 0.5f)];
+}
+
+} // namespace
+
+void DisplayTransform::convertWith(const Shaper& s, std::uint32_t* pixels, std::size_t count) {
+  const float* m = s.matrix;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i];
+    const float r = s.light[0][p >> 16 & 0xFF];
+    const float g = s.light[1][p >> 8 & 0xFF];
+    const float b = s.light[2][p & 0xFF];
+    const std::uint32_t outR = toValue(s.value[0], m[0] * r + m[1] * g + m[2] * b);
+    const std::uint32_t outG = toValue(s.value[1], m[3] * r + m[4] * g + m[5] * b);
+    const std::uint32_t outB = toValue(s.value[2], m[6] * r + m[7] * g + m[8] * b);
+    pixels[i] = (p & 0xFF000000u) | outR << 16 | outG << 8 | outB;
+  }
+}
+
+void DisplayTransform::convert(std::uint32_t* pixels, std::size_t count) const {
+  if (shaper_ != nullptr) {
+    convertWith(*shaper_, pixels, count);
+    return;
+  }
+  constexpr std::size_t kMost = std::numeric_limits<cmsUInt32Number>::max();
+  while (count > 0) {
+    const std::size_t part = std::min(count, kMost);
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), pixels, pixels,
+                   static_cast<cmsUInt32Number>(part));
+    pixels += part;
+    count -= part;
+  }
+}
+
+namespace {
+
+bool leavesAsTheyAre(const DisplayTransform::Shaper& shaper) {
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t v = 0; v < 256; ++v)
+    colours.insert(colours.end(), {v << 16, v << 8, v, v * 0x010101u});
+  for (std::uint32_t r = 0; r < 256; r += 51)
+    for (std::uint32_t g = 0; g < 256; g += 51)
+      for (std::uint32_t b = 0; b < 256; b += 51)
+        colours.push_back(r << 16 | g << 8 | b);
+  std::vector<std::uint32_t> converted = colours;
+  DisplayTransform::convertWith(shaper, converted.data(), converted.size());
+  return converted == colours;
+}
+
+} // namespace
+
+} // namespace lantavue
