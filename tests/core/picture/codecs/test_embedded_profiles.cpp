@@ -69,6 +69,33 @@ TEST(EmbeddedProfiles, AJpegProfileIsReadFromItsSegmentsInAnyOrder) {
   EXPECT_EQ(toRgb888(shuffled), toRgb888(without)) << "the pixels stay the file's values";
 }
 
+// The first scan a progressive file hands out and the reduced decodes a step shows are in the
+// picture's colours too.
+TEST(EmbeddedProfiles, EveryWayOfReadingAJpegKeepsTheProfile) {
+  const std::vector<std::uint8_t> adobe = adobeRgbProfile();
+  const std::vector<std::uint8_t> file =
+      withApp2Segments(encodeJpeg(64, 48, 3,
+                                  [](JDIMENSION y, std::span<JSAMPLE> row) {
+                                    for (std::size_t i = 0; i < row.size(); ++i)
+                                      row[i] = static_cast<JSAMPLE>(i * 3 + y * 5);
+                                  },
+                                  {.progressive = true}),
+                       {iccChunk(1, 1, adobe)});
+  const auto hasAdobe = [&](const Bitmap& b) {
+    return b.colourProfile() && b.colourProfile()->icc() == adobe;
+  };
+  MemorySource shown(file);
+  bool firstHasIt = false;
+  const Bitmap whole =
+      decodeJpegShowingFirstScan(shown, [&](const Bitmap& first) { firstHasIt = hasAdobe(first); });
+  EXPECT_TRUE(firstHasIt) << "the first scan";
+  EXPECT_TRUE(hasAdobe(whole)) << "the whole picture";
+  MemorySource reduced(file);
+  EXPECT_TRUE(hasAdobe(decodeJpegReduced(reduced, 16, 12).bitmap)) << "reduced";
+  MemorySource glimpse(file);
+  EXPECT_TRUE(hasAdobe(decodeJpegFirstScanReduced(glimpse, 16, 12).bitmap)) << "a glimpse";
+}
+
 // A profile that cannot be trusted leaves the picture as readable as it was, taken as sRGB.
 TEST(EmbeddedProfiles, AJpegProfileMissingAPartOrDamagedIsPassedOver) {
   const std::vector<std::uint8_t> adobe = adobeRgbProfile();
