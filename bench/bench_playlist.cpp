@@ -5,12 +5,12 @@
 #include "bench/offscreen_app.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
-#include "window/form/load_ahead.h"
-#include "window/form/main_window.h"
-#include "window/form/picture_list.h"
 #include "core/playlist/playlist_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "window/form/load_ahead.h"
+#include "window/form/main_window.h"
+#include "window/form/picture_list.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -4,10 +4,10 @@
 // the first 200 MB a process reads or writes through fresh memory or fresh page cache costs the
 // kernel (and on a virtual machine, the host) far more than any later round.
 
-#include "core/app/settings_file.h"
 #include "bench/peak_memory.h"
 #include "bench/summary.h"
 #include "bench/timing.h"
+#include "core/app/settings_file.h"
 #include "core/files/atomic_file.h"
 #include "tests/support/scratch_folder.h"
 

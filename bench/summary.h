@@ -37,9 +37,8 @@ private:
   std::optional<double> secondsPerIteration(const std::string& name) const;
 
   std::map<std::string, std::vector<double>> repetitions_; // seconds per iteration, each
-  std::map<std::string, double> medians_;                   // when only aggregates are reported
+  std::map<std::string, double> medians_;                  // when only aggregates are reported
   std::map<std::string, std::map<std::string, double>> largest_; // counters, by benchmark
-
 };
 
 } // namespace lantavue::bench

@@ -4,9 +4,9 @@
 //   path TAB bad TAB TAB TAB TAB message
 // Paths and messages are escaped (tools/probe_output.h), so every file takes one line.
 
+#include "core/base/error.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/picture_file.h"
-#include "core/base/error.h"
 #include "tools/probe_output.h"
 
 #include <openssl/evp.h>

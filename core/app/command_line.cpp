@@ -42,7 +42,6 @@ std::string lowerExtension(const std::string& path) {
   return lowerAscii(path.substr(dot));
 }
 
-
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
@@ -97,7 +96,8 @@ StartTarget startTargetFor(const std::string& absolutePath, PathType type) {
     return {Kind::Playlist, absolutePath, {}};
   // A file manager hands over any file of the types the desktop entry names (image/jpeg also
   // covers .jpeg): every existing file lists its folder, and is shown when it is listed.
-  if (type == PathType::File || (type == PathType::Missing && pictureTypeOf(absolutePath) != nullptr)) {
+  if (type == PathType::File ||
+      (type == PathType::Missing && pictureTypeOf(absolutePath) != nullptr)) {
     const auto slash = absolutePath.find_last_of('/');
     return {Kind::Picture, slash == 0 ? "/" : absolutePath.substr(0, slash),
             absolutePath.substr(slash + 1)};

@@ -1,7 +1,7 @@
 #include "core/edit/rename_picture.h"
 
-#include "core/edit/picture_names.h"
 #include "core/base/ascii_case.h"
+#include "core/edit/picture_names.h"
 #include "core/files/file_rename.h"
 #include "core/show/file_lookup.h"
 

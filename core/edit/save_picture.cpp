@@ -1,7 +1,7 @@
 #include "core/edit/save_picture.h"
 
-#include "core/edit/picture_names.h"
 #include "core/base/ascii_case.h"
+#include "core/edit/picture_names.h"
 #include "core/files/atomic_file.h"
 #include "core/picture/picture_types.h"
 
@@ -49,9 +49,7 @@ std::string nameWithTypeExtension(std::string_view name, std::string_view typeEx
   return std::string(name) + std::string(typeExtension);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SaveOutcome savePicture(const std::string& path, const Bitmap& bitmap) {
   // The same four extensions the folder listing shows; ".jpeg" is not one of them.

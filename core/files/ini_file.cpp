@@ -2,8 +2,8 @@
 
 #include "core/base/ascii_case.h"
 
-#include "core/files/atomic_file.h"
 #include "core/base/error.h"
+#include "core/files/atomic_file.h"
 #include "core/files/int_text.h"
 #include "core/files/regular_file.h"
 #include "core/files/text_encoding.h"

@@ -177,7 +177,6 @@ std::string utf8ToUtf16Le(std::string_view text) {
     }
   }
   return out;
-
 }
 
 std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& pos) {

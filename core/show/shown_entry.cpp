@@ -1,8 +1,8 @@
 #include "core/show/shown_entry.h"
 
 #include "core/base/ascii_case.h"
-#include "core/picture/codecs/picture_file.h"
 #include "core/base/error.h"
+#include "core/picture/codecs/picture_file.h"
 #include "core/show/file_lookup.h"
 #include "core/show/rotation_marker.h"
 

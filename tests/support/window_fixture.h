@@ -1,9 +1,9 @@
 #pragma once
 
-#include "window/form/main_window.h"
 #include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "window/form/main_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Start-up from the settings file and the close sequence.
-#include "window/app/error_guard.h"
 #include "core/app/settings_file.h"
+#include "core/base/error.h"
+#include "core/files/colour_names.h"
+#include "window/app/error_guard.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
-#include "core/files/colour_names.h"
-#include "core/base/error.h"
 
 #include <QSpinBox>
 #include <QTimer>

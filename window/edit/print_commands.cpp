@@ -1,7 +1,7 @@
 // Print and Printer Setup, on the program's one printer.
-#include "window/form/picture_printer.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
+#include "window/form/picture_printer.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 // The rotate buttons, Reverse Rotation and Undo Rotation.
+#include "core/show/rotation_marker.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_list.h"
-#include "core/show/rotation_marker.h"
 
 #include <QAction>
 #include <QToolButton>

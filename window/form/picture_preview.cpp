@@ -1,8 +1,8 @@
 #include "window/form/picture_preview.h"
 
-#include "window/form/display_image.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/picture_file.h"
+#include "window/form/display_image.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "window/form/picture_printer.h"
 
-#include "window/form/dialogs.h"
-#include "core/picture/bitmap.h"
 #include "core/base/error.h"
+#include "core/picture/bitmap.h"
+#include "window/form/dialogs.h"
 
 #include <QPainter>
 #include <QPrinter>

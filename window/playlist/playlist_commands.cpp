@@ -1,11 +1,11 @@
 // Opening and saving playlists, and the check-mark commands.
+#include "core/playlist/playlist_file.h"
+#include "core/show/folder_scan.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/playlist/playlist_file.h"
-#include "core/show/folder_scan.h"
 
 #include <QFileInfo>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // Choosing the picture folder and listing its pictures.
+#include "core/base/error.h"
+#include "core/show/folder_scan.h"
 #include "window/form/dialogs.h"
 #include "window/form/file_name_text.h"
 #include "window/form/main_window.h"
 #include "window/form/picture_list.h"
-#include "core/base/error.h"
-#include "core/show/folder_scan.h"
 
 #include <QPushButton>
 

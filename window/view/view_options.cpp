@@ -1,8 +1,8 @@
 // The options Stretch Small Images and Ignore Missing Pictures, the background colour, and the
 // live redraw while the splitter is dragged.
+#include "core/files/colour_names.h"
 #include "window/form/dialogs.h"
 #include "window/form/main_window.h"
-#include "core/files/colour_names.h"
 
 #include <QCoreApplication>
 #include <QSplitter>

@@ -1,7 +1,7 @@
 #include "core/picture/codecs/gif_writer.h"
 
-#include "core/picture/codecs/colour_reduction.h"
 #include "core/base/error.h"
+#include "core/picture/codecs/colour_reduction.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 // SUNSET.GIF for something that is no picture.
 #include "core/app/command_line.h"
 #include "core/base/ascii_case.h"
-#include "core/picture/codecs/picture_file.h"
 #include "core/files/colour_names.h"
+#include "core/picture/codecs/picture_file.h"
 #include "core/show/file_lookup.h"
 #include "core/show/folder_scan.h"
 #include "support/core_files.h"

@@ -1,7 +1,7 @@
 #include "core/files/ini_file.h"
 
-#include "core/files/atomic_file.h"
 #include "core/base/error.h"
+#include "core/files/atomic_file.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
 #include "support/file_size_limit.h"
@@ -279,20 +279,13 @@ TEST_F(IniFileTest, EraseKeepsTheOtherLinesOfAnyShape) {
   };
   const std::string longName(70, 'n');
   const std::vector<Line> lines = {
-      {"name=value\n", true},
-      {"  spaced = v\r\n", true},
-      {"\tname=v\n", true},
-      {"; comment = x\n", false},
-      {"=no name\n", false},
-      {"   \n", false},
-      {"\r\n", false},
-      {"\n", false},
-      {"no sign here\n", false},
-      {longName + "=v\r\n", true},
-      {longName + "\n", false},
-      {"v=" + longName + "\n", true},
-      {" ;=x\n", false},
-      {"\r=x\n", true},
+      {"name=value\n", true},    {"  spaced = v\r\n", true},
+      {"\tname=v\n", true},      {"; comment = x\n", false},
+      {"=no name\n", false},     {"   \n", false},
+      {"\r\n", false},           {"\n", false},
+      {"no sign here\n", false}, {longName + "=v\r\n", true},
+      {longName + "\n", false},  {"v=" + longName + "\n", true},
+      {" ;=x\n", false},         {"\r=x\n", true},
       {"last=1", true},
   };
   for (std::size_t shift = 0; shift < 64; ++shift) {

@@ -1,7 +1,7 @@
 #include "core/files/regular_file.h"
 
-#include "core/files/atomic_file.h"
 #include "core/base/error.h"
+#include "core/files/atomic_file.h"
 #include "core/files/ini_file.h"
 #include "core/playlist/playlist_file.h"
 #include "support/core_files.h"

@@ -29,9 +29,10 @@ TEST(Utf8Check, CharactersAreJudgedWhereverTheyStand) {
     std::size_t validLength; // of the bytes alone
   };
   const Case cases[] = {
-      {"\xC3\xA9", 2},         {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x98\x80", 4},
-      {"\xC3", 0},             {"\xE2\x82", 0},     {"\xC0\xAF", 0}, // cut short, overlong
-      {"\xED\xA0\x80", 0},     {"\xF4\x90\x80\x80", 0},              // surrogate, past U+10FFFF
+      {"\xC3\xA9", 2},         {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4}, {"\xC3", 0},
+      {"\xE2\x82", 0},         {"\xC0\xAF", 0},         // cut short, overlong
+      {"\xED\xA0\x80", 0},     {"\xF4\x90\x80\x80", 0}, // surrogate, past U+10FFFF
       {"\xC3\xA9\xA9", 2},     {"\x80", 0},
   };
   for (const Case& c : cases) {

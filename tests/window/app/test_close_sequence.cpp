@@ -1,9 +1,9 @@
 // Start-up from the settings file and the close sequence of the main window.
-#include "window/form/display_panel.h"
-#include "window/form/picture_list.h"
 #include "core/files/colour_names.h"
 #include "core/playlist/playlist_file.h"
 #include "support/window_fixture.h"
+#include "window/form/display_panel.h"
+#include "window/form/picture_list.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "window/form/picture_list.h"
 #include "support/window_fixture.h"
+#include "window/form/picture_list.h"
 
 #include <QMenu>
 #include <QPushButton>

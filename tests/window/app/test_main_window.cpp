@@ -1,10 +1,10 @@
 #include "core/app/app_paths.h"
+#include "support/window_fixture.h"
 #include "window/app/application_name.h"
 #include "window/app/error_guard.h"
 #include "window/form/display_panel.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "core/app/command_line.h"
-#include "window/form/load_ahead.h"
-#include "window/form/picture_list.h"
 #include "core/picture/codecs/picture_file.h"
 #include "support/manual_runner.h"
 #include "support/window_fixture.h"
+#include "window/form/load_ahead.h"
+#include "window/form/picture_list.h"
 
 #include <QFile>
 

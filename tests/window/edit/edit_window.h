@@ -2,11 +2,11 @@
 
 // A window with entries put straight into its list, for the editing commands' tests.
 
-#include "window/form/picture_area.h"
-#include "window/form/picture_list.h"
 #include "core/picture/bitmap.h"
 #include "core/picture/codecs/bmp_writer.h"
 #include "support/window_fixture.h"
+#include "window/form/picture_area.h"
+#include "window/form/picture_list.h"
 
 #include <QFile>
 

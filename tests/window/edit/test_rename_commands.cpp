@@ -1,6 +1,6 @@
 // Rename picture in the window: the input box, the file renamed, the entry following it.
-#include "edit_window.h"
 #include "core/show/rotation.h"
+#include "edit_window.h"
 #include "support/test_bitmaps.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The rotate buttons, Reverse Rotation and Undo Rotation in the window.
-#include "edit_window.h"
 #include "core/show/rotation.h"
+#include "edit_window.h"
 #include "support/test_bitmaps.h"
 
 #include <QAction>

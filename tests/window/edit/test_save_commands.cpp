@@ -1,8 +1,8 @@
 // Save picture as in the window: the dialog's proposals, the format the typed name picks, and
 // the failure message, through the scripted dialogs.
-#include "edit_window.h"
 #include "core/picture/codecs/picture_file.h"
 #include "core/show/rotation.h"
+#include "edit_window.h"
 #include "support/test_bitmaps.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 // Printing for real: the Print command's path through a CUPS scheduler to a PDF printer, at each
 // queue's own resolution as CUPS tells it.
-#include "cups_server.h"
-#include "window/form/cups_resolution.h"
-#include "window/form/picture_printer.h"
-#include "support/pdf_pages.h"
 #include "core/picture/bitmap.h"
 #include "core/show/rotation.h"
+#include "cups_server.h"
+#include "support/pdf_pages.h"
 #include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
+#include "window/form/cups_resolution.h"
+#include "window/form/picture_printer.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,10 +1,10 @@
 // A folder whose file names are not all UTF-8 (a Latin-1 name from an old disk), through the
 // commands: listed, shown, stepped, turned, saved in a playlist and reopened, renamed.
-#include "window/form/file_name_text.h"
-#include "window/form/picture_list.h"
 #include "core/files/text_encoding.h"
 #include "support/core_files.h"
 #include "support/window_fixture.h"
+#include "window/form/file_name_text.h"
+#include "window/form/picture_list.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The picture list as the user sees it: the red row of a picture that could not be shown, the
 // tooltip of a name the row cuts short, and entries far longer than any file name.
+#include "support/window_fixture.h"
 #include "window/form/file_name_text.h"
 #include "window/form/picture_list.h"
-#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QExposeEvent>

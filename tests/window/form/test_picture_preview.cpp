@@ -1,6 +1,6 @@
 // The save picture dialog's preview: the loader, and the widget that reads off the event loop.
-#include "window/form/picture_preview.h"
 #include "support/temp_folder.h"
+#include "window/form/picture_preview.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
 // Printing through Qt's PDF writer: the page the program draws, without a print system.
 #include "window/form/picture_printer.h"
 
-#include "window/app/error_guard.h"
-#include "support/pdf_pages.h"
-#include "core/picture/bitmap.h"
 #include "core/base/error.h"
+#include "core/picture/bitmap.h"
+#include "support/pdf_pages.h"
 #include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "window/app/error_guard.h"
 
 #include <QFile>
 #include <QFileInfo>

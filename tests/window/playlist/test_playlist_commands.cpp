@@ -1,10 +1,10 @@
 // The playlist commands in the window: opening, saving, the check-mark commands and
 // the enabling of the two context menus.
+#include "core/playlist/playlist_file.h"
+#include "support/window_fixture.h"
 #include "window/form/file_name_text.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/playlist/playlist_file.h"
-#include "support/window_fixture.h"
 
 #include <QFile>
 #include <QLabel>

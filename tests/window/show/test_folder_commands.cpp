@@ -1,6 +1,6 @@
+#include "support/window_fixture.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "support/window_fixture.h"
 
 #include <QDir>
 #include <QLabel>

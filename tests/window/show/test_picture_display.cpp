@@ -1,10 +1,10 @@
+#include "core/picture/bitmap.h"
+#include "core/picture/codecs/picture_file.h"
 #include "support/hostile_files.h"
+#include "support/window_fixture.h"
 #include "window/form/display_image.h"
 #include "window/form/picture_area.h"
 #include "window/form/picture_list.h"
-#include "core/picture/bitmap.h"
-#include "core/picture/codecs/picture_file.h"
-#include "support/window_fixture.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
+#include "core/base/error.h"
 #include "core/picture/codecs/colour_reduction.h"
 #include "core/picture/codecs/gif_reader.h"
 #include "core/picture/codecs/gif_writer.h"
-#include "core/base/error.h"
 #include "support/test_bitmaps.h"
 
 #include <gtest/gtest.h>

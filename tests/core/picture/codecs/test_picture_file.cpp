@@ -1,9 +1,9 @@
 #include "core/picture/codecs/picture_file.h"
 
-#include "support/hostile_files.h"
 #include "core/base/error.h"
 #include "support/core_files.h"
 #include "support/expect_error.h"
+#include "support/hostile_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "core/base/error.h"
 #include "core/picture/codecs/png_reader.h"
 #include "core/picture/codecs/png_writer.h"
-#include "core/base/error.h"
 #include "support/test_bitmaps.h"
 
 #include <gtest/gtest.h>
