@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <sched.h>
 #include <sys/stat.h>
-#include <thread>
 
 namespace lantavue {
 
@@ -44,14 +42,6 @@ bool stillTheFileRead(const std::string& path, const FileIdentity& identity) {
 
 int readAheadDepth(unsigned cores) {
   return static_cast<int>(std::clamp(cores, 2u, 4u)) - 1;
-}
-
-unsigned usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  return std::thread::hardware_concurrency();
 }
 
 } // namespace lantavue

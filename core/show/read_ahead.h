@@ -50,8 +50,5 @@ bool stillTheFileRead(const std::string& path, const FileIdentity& identity);
 // window keeps one busy, each picture read ahead takes another; one at least, and no more than
 // three, which a user holding a key down does not outrun and whose memory stays modest.
 int readAheadDepth(unsigned cores);
-// The processors this process may run on (its affinity, as taskset sets it), or what
-// std::thread::hardware_concurrency() says where that cannot be told.
-unsigned usableCores();
 
 } // namespace lantavue

@@ -1,5 +1,7 @@
 #include "window/form/display_image.h"
 
+#include "core/base/usable_cores.h"
+
 #include "core/picture/bitmap.h"
 #include "core/picture/colour/display_transform.h"
 
@@ -65,8 +67,8 @@ void convertColours(QImage& image, const ColourProfile* picture, const ColourPro
   auto* const pixels = reinterpret_cast<std::uint32_t*>(image.bits());
   const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
   constexpr std::size_t kPixelsPerThread = 1 << 18;
-  const std::size_t parts = std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPixelsPerThread), 1, 8);
+  const std::size_t parts =
+      std::clamp<std::size_t>(std::min<std::size_t>(usableCores(), count / kPixelsPerThread), 1, 8);
   const std::size_t share = (count + parts - 1) / parts;
   std::vector<std::thread> helpers;
   for (std::size_t start = share; start < count; start += share)

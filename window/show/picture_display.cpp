@@ -1,5 +1,6 @@
 // ShowImage, the red row, the turning of the shown picture and the three steps.
 #include "core/base/error.h"
+#include "core/base/usable_cores.h"
 #include "core/picture/codecs/jpeg_reader.h"
 #include "core/show/jpeg_reading.h"
 #include "core/show/read_ahead.h"

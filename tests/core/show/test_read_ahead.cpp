@@ -1,3 +1,4 @@
+#include "core/base/usable_cores.h"
 #include "core/show/read_ahead.h"
 #include "support/core_files.h"
 
