@@ -42,6 +42,10 @@ struct Message {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// The ancillary chunks the viewer does not read, each name with its closing zero.
+constexpr png_byte kUnusedChunks[] = "sPLT\0tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0eXIf\0tIME\0pHYs\0"
+                                     "hIST\0sBIT\0oFFs\0bKGD";
+
 // Owns libpng's structures. Every libpng call that can fail happens inside a stage function
 // below; the stages hold no objects with destructors, so a jump back into one skips no cleanup.
 struct Reader {
@@ -54,6 +58,12 @@ struct Reader {
       throw LantavueError("Not enough memory to read the PNG picture");
     }
     png_set_read_fn(png, &source, readBytes);
+    // The chunks the viewer has no use for are passed over unread. libpng takes each of these
+    // whole into a buffer of the size the chunk claims, and Debian's 1.6.39 only warns that a
+    // claim is past its limit before it asks for that much anyway: a 141-byte file claiming a
+    // 1.9 GB sPLT chunk made it.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                                static_cast<int>(sizeof kUnusedChunks / 5));
   }
   ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
   Reader(const Reader&) = delete;

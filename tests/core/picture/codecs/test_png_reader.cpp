@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -141,6 +143,41 @@ TEST(PngReader, AbsurdClaimedSizeIsRefusedBeforeDecoding) {
   for (int i = 0; i < 4; ++i)
     bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
   EXPECT_TRUE(throwsMessage([&] { decodePng(bytes); }, "Picture is too large"));
+}
+
+// A chunk of `type` and `data`, its length and checksum as a PNG file holds them.
+std::vector<std::uint8_t> pngChunk(const char* type, const std::string& data) {
+  std::vector<std::uint8_t> chunk;
+  const auto length = static_cast<std::uint32_t>(data.size());
+  for (int i = 3; i >= 0; --i)
+    chunk.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const uLong crc =
+      crc32(crc32(0, nullptr, 0), chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+  for (int i = 3; i >= 0; --i)
+    chunk.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  return chunk;
+}
+
+TEST(PngReader, ChunksOfNoUseToTheViewerArePassedOver) {
+  const std::vector<std::uint8_t> plain = readFixture("png/rgb_8.png");
+  std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + 33); // signature and IHDR
+  for (const auto& [type, data] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"tEXt", std::string("Title\0Harbour", 13)},
+           {"sPLT", std::string("suggested\0\x08\x01\x02\x03\x00\x00", 16)},
+           {"pHYs", std::string("\0\0\x0b\x13\0\0\x0b\x13\x01", 9)},
+           {"tIME", std::string("\x07\xea\x0c\x1f\x08\x00\x00", 7)}}) {
+    const std::vector<std::uint8_t> chunk = pngChunk(type, data);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  }
+  bytes.insert(bytes.end(), plain.begin() + 33, plain.end());
+  const Bitmap expected = decodePng(plain);
+  const Bitmap read = decodePng(bytes);
+  ASSERT_EQ(read.width(), expected.width());
+  for (std::int32_t y = 0; y < read.height(); ++y)
+    for (std::int32_t x = 0; x < read.width(); ++x)
+      ASSERT_EQ(read.pixelColour(x, y), expected.pixelColour(x, y)) << x << ", " << y;
 }
 
 TEST(PngReader, EveryCutShortFileIsRefused) {
