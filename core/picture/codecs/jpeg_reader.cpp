@@ -506,8 +506,12 @@ int jpegReductionEighths(std::int64_t width, std::int64_t height, std::int64_t f
   return 8;
 }
 
-ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth,
-                                       std::int32_t fitHeight, PixelMemorySource* memory) {
+namespace {
+
+// A decode reduced by the fewest eighths that cover the fitted rectangle; of a multi-scan file
+// only its first scan when `firstScanOnly`.
+ReducedJpeg decodeReducedJpeg(ByteSource& source, std::int32_t fitWidth, std::int32_t fitHeight,
+                              PixelMemorySource* memory, bool firstScanOnly) {
   Decompressor d;
   const PixelFormat format = startDecode(d, source);
   ReducedJpeg reduced;
@@ -519,7 +523,7 @@ ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth
   if (!computeOutputSize(d))
     d.fail();
   reduced.bitmap = outputBitmap(d, format, memory);
-  const bool read = jpeg_has_multiple_scans(&d.cinfo)
+  const bool read = firstScanOnly && jpeg_has_multiple_scans(&d.cinfo)
                         ? readPixelsBuffered(d, reduced.bitmap, {nullptr, true, nullptr})
                         : readPixels(d, reduced.bitmap);
   if (!read)
@@ -527,22 +531,16 @@ ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth
   return reduced;
 }
 
+} // namespace
+
+ReducedJpeg decodeJpegFirstScanReduced(ByteSource& source, std::int32_t fitWidth,
+                                       std::int32_t fitHeight, PixelMemorySource* memory) {
+  return decodeReducedJpeg(source, fitWidth, fitHeight, memory, true);
+}
+
 ReducedJpeg decodeJpegReduced(ByteSource& source, std::int32_t fitWidth, std::int32_t fitHeight,
                               PixelMemorySource* memory) {
-  Decompressor d;
-  const PixelFormat format = startDecode(d, source);
-  ReducedJpeg reduced;
-  reduced.storedWidth = static_cast<std::int32_t>(d.cinfo.image_width);
-  reduced.storedHeight = static_cast<std::int32_t>(d.cinfo.image_height);
-  d.cinfo.scale_num = static_cast<unsigned>(
-      jpegReductionEighths(d.cinfo.image_width, d.cinfo.image_height, fitWidth, fitHeight));
-  d.cinfo.scale_denom = 8;
-  if (!computeOutputSize(d))
-    d.fail();
-  reduced.bitmap = outputBitmap(d, format, memory);
-  if (!readPixels(d, reduced.bitmap))
-    d.fail();
-  return reduced;
+  return decodeReducedJpeg(source, fitWidth, fitHeight, memory, false);
 }
 
 Bitmap decodeJpeg(ByteSource& source, PixelMemorySource* memory) {
