@@ -221,14 +221,12 @@ DisplayTransform::~DisplayTransform() {
     cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
 }
 
+namespace {
+
 // Blocks of pixels in three passes (look up each channel's light, the matrix to the screen's
-// light and its table entry, look up the values) so that the middle pass vectorises; where the
-// processor has AVX2 its gathers take the look-ups too, about three times as fast as one pixel
-// after the other.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void DisplayTransform::convertWith(const Shaper& s, std::uint32_t* pixels, std::size_t count) {
+// light and its table entry, look up the values) so that the middle pass vectorises.
+[[gnu::always_inline]] inline void convertBlocks(const DisplayTransform::Shaper& s,
+                                                 std::uint32_t* pixels, std::size_t count) {
   const float* m = s.matrix;
   constexpr std::size_t kBlock = 64;
   float r[kBlock], g[kBlock], b[kBlock];
@@ -250,6 +248,28 @@ void DisplayTransform::convertWith(const Shaper& s, std::uint32_t* pixels, std::
       p[i] = (p[i] & 0xFF000000u) | std::uint32_t{s.value[0][entry[0][i]]} << 16 |
              std::uint32_t{s.value[1][entry[1][i]]} << 8 | s.value[2][entry[2][i]];
   }
+}
+
+#if defined(__x86_64__)
+// The same built for AVX2, whose gathers take the look-ups too: about three times as fast as one
+// pixel after the other. Chosen at the call rather than by an ifunc, which runs before a
+// sanitizer's runtime is ready.
+[[gnu::target("avx2")]] void convertBlocksAvx2(const DisplayTransform::Shaper& s,
+                                               std::uint32_t* pixels, std::size_t count) {
+  convertBlocks(s, pixels, count);
+}
+#endif
+
+} // namespace
+
+void DisplayTransform::convertWith(const Shaper& s, std::uint32_t* pixels, std::size_t count) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    convertBlocksAvx2(s, pixels, count);
+    return;
+  }
+#endif
+  convertBlocks(s, pixels, count);
 }
 
 void DisplayTransform::convert(std::uint32_t* pixels, std::size_t count) const {
