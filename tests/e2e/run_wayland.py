@@ -53,7 +53,10 @@ class WaylandSession(Session):
             # Qt's own dialogs and style, whatever desktop the machine has.
             "QT_QPA_PLATFORMTHEME": "",
         }
-        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        # The sanitizer build's settings reach the program (its CMake entry says why it leaves
+        # out the client buffer integration).
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS",
+                     "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
         weston = subprocess.Popen(
